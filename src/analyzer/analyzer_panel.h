@@ -1,0 +1,39 @@
+// The controls of the "Analyzer Demo" tab: the settings the measurement runs read, the result table
+// and the explanatory and warning labels.
+#pragma once
+
+#include "state/check_box.h"
+#include "state/list_box.h"
+#include "state/push_button.h"
+#include "state/radio_group.h"
+#include "state/text_control.h"
+
+namespace kvr {
+
+inline constexpr const char* kDemoStartText =
+    "Connect Generator output to Analyzer input through a Device Under Test or HDMI cable.\n\n"
+    "Select a User Color Pattern and position the Analyzer cursors over the color, or click the "
+    "Quick Setup button to initialize demo.";
+
+struct AnalyzerPanel {
+    AnalyzerPanel() { GroupBox13.setEnabled(false); }
+
+    CheckBox ManualUSBOutBox{"Set USB Values independent of Output"};
+    // Disabled until the check box is set, while its buttons themselves stay enabled.
+    GroupBox GroupBox13{"USB Values"};
+    RadioGroup USBOut_RB{"USBOut_RB", {"Video", "RGB-PC"}};
+    RadioGroup USBRes_RB{"USBRes_RB", {"8-Bit", "10-Bit"}};
+    GroupBox GroupBox14{"Valid Range"};
+    RadioGroup USBRange_RB{"USBRange_RB", {"Standard", "Full"}};
+    RadioGroup DisplayBits_RB{"DisplayBits_RB", {"USB Bits", "10-Bits", "12-Bits"}};
+    Label DemoMessage{kDemoStartText};
+    PushButton QuickSetup_BB{"Quick Setup"};
+    PushButton AnzGrayscale_BB{"Grayscale"};
+    PushButton AnzColors_BB{"Colors"};
+    TextField testfield;
+    // Designed with 12 columns; set to 10 when it opens.
+    ListBox TLB{12};
+    Label WarningLabel;
+};
+
+}  // namespace kvr

@@ -1,0 +1,68 @@
+// Builds the whole controller core without Qt Widgets or a serial device, and runs its start-up and
+// shutdown against a port list that holds no port: proof that the core needs no display.
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "app/controller.h"
+
+namespace {
+
+class NoPorts final : public kvr::SerialPort {
+public:
+    std::vector<std::string> portNames() override { return {}; }
+    void bind(int) override {}
+    void setBaudRate(int) override {}
+    bool open() override { return false; }
+    bool isOpen() const override { return false; }
+    void close() override {}
+    void flush() override {}
+    void reset() override {}
+    void write(std::string_view) override {}
+    void drain() override {}
+    std::optional<char> readChar() override { return std::nullopt; }
+    bool hasBufferedData() const override { return false; }
+    WaitResult waitForData(std::chrono::milliseconds) override { return WaitResult::TimedOut; }
+};
+
+class InstantClock final : public kvr::Clock {
+public:
+    Duration now() const override { return m_now; }
+    void sleepFor(Duration d) override { m_now += d; }
+
+private:
+    Duration m_now{};
+};
+
+class PrintingDialogs final : public kvr::Dialogs {
+public:
+    void showMessage(std::string_view text) override {
+        std::printf("message: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+    Answer ask(Icon, std::string_view, std::string_view, std::string_view) override {
+        return Answer::OtherButton;
+    }
+    std::optional<std::string> chooseOpenFile() override { return std::nullopt; }
+    std::optional<std::string> chooseSaveFile(std::string_view) override { return std::nullopt; }
+};
+
+}  // namespace
+
+int main() {
+    NoPorts port;
+    InstantClock clock;
+    PrintingDialogs dialogs;
+    const auto folder = std::filesystem::temp_directory_path() / "kvr-headless-check";
+    std::filesystem::create_directories(folder);
+    kvr::Controller controller(port, clock, dialogs, folder.string());
+    controller.openWindow();
+    controller.openApplication();
+    controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
+    controller.closeWindow();
+    std::printf("headless: pattern %s, border %s, demo mode %s\n",
+                controller.state.Pattern_LBL.text().c_str(),
+                controller.state.Border_LBL.text().c_str(),
+                controller.channel.Authorized() ? "off" : "on");
+    std::filesystem::remove_all(folder);
+    return controller.state.Border_LBL.text() == "Gray Border 0% (Default)" ? 0 : 1;
+}

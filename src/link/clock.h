@@ -1,0 +1,30 @@
+// The tick clock (1/60 second) the command channel times its waits with; tests use a fake one.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace kvr {
+
+class Clock {
+public:
+    using Duration = std::chrono::nanoseconds;
+    static constexpr Duration kTick = std::chrono::nanoseconds(1'000'000'000LL / 60);
+
+    virtual ~Clock() = default;
+    // Time since an arbitrary fixed start.
+    virtual Duration now() const = 0;
+    // Sleeps in the operating system; a fake clock just advances.
+    virtual void sleepFor(Duration duration) = 0;
+
+    std::int64_t ticks() const { return now().count() * 60 / 1'000'000'000LL; }
+};
+
+// The production clock, on the monotonic system clock.
+class SteadyClock final : public Clock {
+public:
+    Duration now() const override;
+    void sleepFor(Duration duration) override;
+};
+
+}  // namespace kvr

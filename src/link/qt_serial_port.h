@@ -1,0 +1,2 @@
+// PLACEHOLDER until the QtSerialPort binding lands.
+#pragma once

@@ -1,0 +1,47 @@
+// The serial facility the command channel and the connection need; QtSerialPort binds it in
+// production, tests bind a byte-level fake.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvr {
+
+class SerialPort {
+public:
+    enum class WaitResult { DataReady, TimedOut, PortError };
+
+    virtual ~SerialPort() = default;
+
+    // Display names of the serial ports, by index from 0; re-enumerates each time.
+    virtual std::vector<std::string> portNames() = 0;
+    // Binds the port object to the port with the given index of the last enumeration.
+    virtual void bind(int index) = 0;
+    virtual void setBaudRate(int baud) = 0;
+    virtual bool open() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void close() = 0;
+    // Clears the port object's buffers, so nothing carries over to the next connection.
+    virtual void flush() = 0;
+    // Re-initialises the open port with the current settings (after a baud change).
+    virtual void reset() = 0;
+    virtual void write(std::string_view bytes) = 0;
+    // Blocks until everything written has been transmitted (bounded by the port's own limits).
+    virtual void drain() = 0;
+    // The next received character that is already buffered, if any; never blocks.
+    virtual std::optional<char> readChar() = 0;
+    virtual bool hasBufferedData() const = 0;
+    // Blocks in the operating system until characters arrive, the time runs out or the port fails.
+    virtual WaitResult waitForData(std::chrono::milliseconds timeout) = 0;
+
+    // Called when the facility reports a real port error (not a time-out, not an unsupported
+    // setting), and when received characters are waiting while the program is idle.
+    std::function<void()> onError;
+    std::function<void()> onDataWaiting;
+};
+
+}  // namespace kvr

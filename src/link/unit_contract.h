@@ -1,0 +1,32 @@
+// What the program relies on the unit to answer: the identity, firmware, edition and analyzer
+// replies, read from the reply text alone. Pure functions; a reply that breaks the contract yields
+// the fall-back values the program works with (no unit, no Summit, YCbCr input, zeros).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvr {
+
+inline constexpr std::string_view kModelPrefix = "KVR";
+inline constexpr int kOldestSupportedFirmware = 28;
+inline constexpr int kNewestSupportedFirmware = 32;
+
+// The answer to "ver?" comes from the unit when it begins with the model prefix.
+bool isUnitVersionReply(std::string_view reply);
+// Characters 13 and 14 (counting from 1) read as a decimal number; 0 when they hold none.
+int firmwareNumber(std::string_view reply);
+// The first 14 characters, as quoted in the firmware messages.
+std::string firmwareQuote(std::string_view reply);
+// "Model?" names the Summit edition anywhere in its answer.
+bool isSummitModel(std::string_view reply);
+// "@InType?": RGB input when the answer contains "RGB", else YCbCr.
+bool isRgbInput(std::string_view reply);
+// "@BitDepth?": the number at the start of the answer.
+int analyzerDepth(std::string_view reply);
+// "@Cval?": the three numbers separated by single blanks, in the analyzer's order.
+std::array<std::int64_t, 3> measuredTriple(std::string_view reply);
+
+}  // namespace kvr

@@ -1,0 +1,4 @@
+// PLACEHOLDER until the desktop window lands.
+int main() {
+    return 0;
+}

@@ -1,0 +1,71 @@
+// The program's own picture of what the unit produces: the menu selections, the format flags, the
+// custom border level and the eight status labels, with the routines that recompute the labels.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "menu_item_array.h"
+#include "patterns/pattern_catalogue.h"
+#include "radio_group.h"
+#include "text_control.h"
+
+namespace kvr {
+
+class GeneratorState {
+public:
+    GeneratorState();
+    GeneratorState(const GeneratorState&) = delete;
+    GeneratorState& operator=(const GeneratorState&) = delete;
+
+    // Selections, one menu-item array each; the six format arrays form one selection, and so do the
+    // nine pattern arrays.
+    MenuItemArray Output;
+    MenuItemArray DeepColor;
+    MenuItemArray Channels;
+    MenuItemArray Gray2Color;
+    MenuItemArray F5994, F60, F50, F3DFP, F3DSSH, F3DTB;
+    MenuItemArray WSize, CBSize, GS_PLUGE;
+    std::array<MenuItemArray, kPatternArrayCount> patterns;
+
+    MenuItemArray& pattern(PatternArray array) {
+        return patterns.at(static_cast<std::size_t>(array));
+    }
+    const MenuItemArray& pattern(PatternArray array) const {
+        return patterns.at(static_cast<std::size_t>(array));
+    }
+    // The format arrays in menu order, F5994 to F3DTB.
+    std::array<MenuItemArray*, 6> formatArrays();
+
+    // Held by radio-button groups on the HDR tab; read here for the 10-bit rule.
+    RadioGroup Color_Space;
+    RadioGroup HDR_RB;
+    RadioGroup HDR_BitDepth;
+
+    bool KestrelSummit = false;
+    bool Format4K = false;
+    bool Format4K6050 = false;
+    bool Format4K24 = false;
+    bool Previous_420 = false;
+
+    // The border level last set with "Windows Border" plus its mode mark; empty = unit defaults.
+    std::string BorderValueText;
+
+    Label Output_LBL, Format_LBL, DeepColor_LBL, Channels_LBL, Gray2Color_LBL;
+    Label Group_LBL, Pattern_LBL, Border_LBL;
+
+    // Rec 2020 or an HDR mode is active and the user has not allowed 8-bit operation.
+    bool TenBitRequired() const;
+
+    // The marks the program starts with; the unit is not told about them.
+    void setDefaultMarks();
+
+    void UpdateLabels();
+    void UpdateChannelStatus();
+    void UpdateWindowsBorderStatus();
+    void ClearOutputCheckmarks();
+    void ClearFormatCheckmarks();
+    void ClearPatternCheckmarks();
+};
+
+}  // namespace kvr

@@ -1,0 +1,81 @@
+// Toolkit-free change notification: the panel model tells its observers (widgets, tests) what
+// changed.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kvr {
+
+// Keeps an observer connected for as long as it lives; a widget binder holds one per connection so
+// that a model which outlives its widgets never calls into a destroyed widget.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> disconnect) : m_disconnect(std::move(disconnect)) {}
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    Subscription(Subscription&& other) noexcept
+        : m_disconnect(std::exchange(other.m_disconnect, {})) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_disconnect = std::exchange(other.m_disconnect, {});
+        }
+        return *this;
+    }
+    ~Subscription() { reset(); }
+
+    void reset() {
+        if (m_disconnect) {
+            std::exchange(m_disconnect, {})();
+        }
+    }
+
+private:
+    std::function<void()> m_disconnect;
+};
+
+template <typename... Args>
+class Notifier {
+public:
+    using Slot = std::function<void(Args...)>;
+
+    Notifier() = default;
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+    [[nodiscard]] Subscription connect(Slot slot) {
+        const int id = m_nextId++;
+        m_slots->push_back({id, std::move(slot)});
+        std::weak_ptr<std::vector<Entry>> weak = m_slots;
+        return Subscription([weak, id] {
+            if (auto slots = weak.lock()) {
+                std::erase_if(*slots, [id](const Entry& e) { return e.id == id; });
+            }
+        });
+    }
+
+    // Connects for the lifetime of the notifier; for owners that live exactly as long as the model.
+    void connectForever(Slot slot) { m_slots->push_back({m_nextId++, std::move(slot)}); }
+
+    void emit(Args... args) const {
+        // A copy, so that an observer may disconnect itself while being notified.
+        const auto slots = *m_slots;
+        for (const auto& entry : slots) {
+            entry.slot(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        int id;
+        Slot slot;
+    };
+    std::shared_ptr<std::vector<Entry>> m_slots = std::make_shared<std::vector<Entry>>();
+    int m_nextId = 0;
+};
+
+}  // namespace kvr

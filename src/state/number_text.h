@@ -1,0 +1,21 @@
+// Reading and writing numbers as the unit's texts use them: the number at the start of a text, and
+// the plain, zero-padded and no-leading-zero formats.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvr {
+
+// The decimal number at the start of text (an optional sign, then digits); 0 when the text does not
+// begin with one. Saturates instead of overflowing and never reads past the text.
+std::int64_t leadingNumber(std::string_view text);
+
+// Plain decimal digits, no leading zeros, a minus sign when negative.
+std::string plainNumber(std::int64_t value);
+
+// At least four digits, zero-padded ("0000" format).
+std::string fourDigitNumber(std::int64_t value);
+
+}  // namespace kvr

@@ -1,0 +1,68 @@
+// A byte-level fake serial port: bytes fed in now or at a later fake time, every write recorded,
+// ports that refuse to open, and a port that fails like an unplugged cable.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "link/serial_port.h"
+#include "support/fake_clock.h"
+
+namespace kvr::test {
+
+class FakePort final : public SerialPort {
+public:
+    explicit FakePort(FakeClock& clock, std::vector<std::string> names = {"ttyFAKE0"})
+        : names(std::move(names)), m_clock(clock) {}
+
+    // The port list the operating system reports.
+    std::vector<std::string> names;
+    // Port indexes whose open() fails.
+    std::set<int> refuseOpen;
+    // Every wait fails at once, as after a hang-up.
+    bool failWaits = false;
+    // Called with each write, with the index of the bound port.
+    std::function<void(int port, std::string_view bytes)> onWrite;
+
+    // What happened.
+    int boundIndex = -1;
+    int baud = 0;
+    int resets = 0;
+    int waitCalls = 0;
+    std::string written;
+    std::vector<std::string> events;  // "open 1", "close", "flush", "baud 115200", "reset"
+
+    // Bytes readable now.
+    void feed(std::string_view bytes);
+    // Bytes that arrive once the fake clock has moved on by `delay`.
+    void feedAfter(Clock::Duration delay, std::string_view bytes);
+    std::size_t unreadCount() const { return m_incoming.size(); }
+
+    std::vector<std::string> portNames() override { return names; }
+    void bind(int index) override;
+    void setBaudRate(int baudRate) override;
+    bool open() override;
+    bool isOpen() const override { return m_open; }
+    void close() override;
+    void flush() override;
+    void reset() override;
+    void write(std::string_view bytes) override;
+    void drain() override {}
+    std::optional<char> readChar() override;
+    bool hasBufferedData() const override { return !m_incoming.empty(); }
+    WaitResult waitForData(std::chrono::milliseconds timeout) override;
+
+private:
+    void deliverDue();
+
+    FakeClock& m_clock;
+    bool m_open = false;
+    std::deque<char> m_incoming;
+    std::multimap<Clock::Duration, std::string> m_scheduled;
+};
+
+}  // namespace kvr::test
