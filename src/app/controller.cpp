@@ -1,5 +1,7 @@
 #include "app/controller.h"
 
+#include "analyzer/result_table.h"
+
 namespace kvr {
 
 Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
@@ -14,6 +16,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       m_port(port) {
     // The controls' own opening handlers run when the window is built, before its opening sequence.
     connection.BaudPopup_Open();
+    TLB_Open(analyzer.TLB);
 }
 
 void Controller::openApplication() {
