@@ -8,8 +8,19 @@
 
 namespace {
 
+class InstantClock final : public kvr::Clock {
+public:
+    Duration now() const override { return m_now; }
+    void sleepFor(Duration d) override { m_now += d; }
+
+private:
+    Duration m_now{};
+};
+
+// A port list that holds no port; a wait on it sleeps out its time, as a real closed port does.
 class NoPorts final : public kvr::SerialPort {
 public:
+    explicit NoPorts(kvr::Clock& clock) : m_clock(clock) {}
     std::vector<std::string> portNames() override { return {}; }
     void bind(int) override {}
     void setBaudRate(int) override {}
@@ -22,16 +33,13 @@ public:
     void drain() override {}
     std::optional<char> readChar() override { return std::nullopt; }
     bool hasBufferedData() const override { return false; }
-    WaitResult waitForData(std::chrono::milliseconds) override { return WaitResult::TimedOut; }
-};
-
-class InstantClock final : public kvr::Clock {
-public:
-    Duration now() const override { return m_now; }
-    void sleepFor(Duration d) override { m_now += d; }
+    WaitResult waitForData(std::chrono::milliseconds timeout) override {
+        m_clock.sleepFor(timeout);
+        return WaitResult::TimedOut;
+    }
 
 private:
-    Duration m_now{};
+    kvr::Clock& m_clock;
 };
 
 class PrintingDialogs final : public kvr::Dialogs {
@@ -49,8 +57,8 @@ public:
 }  // namespace
 
 int main() {
-    NoPorts port;
     InstantClock clock;
+    NoPorts port(clock);
     PrintingDialogs dialogs;
     const auto folder = std::filesystem::temp_directory_path() / "kvr-headless-check";
     std::filesystem::create_directories(folder);

@@ -3,6 +3,8 @@
 // costs the previous history.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "state/dialogs.h"
@@ -13,10 +15,16 @@ namespace kvr {
 class PreferencesFile {
 public:
     static constexpr const char* kFileName = "KVR-4100 Desktop.pref";
+    // An unreadable file is renamed to this name (then "-1", "-2", ...) rather than saved over.
+    static constexpr const char* kSetAsideSuffix = ".unreadable";
+    // Beyond these the file is not a history this program wrote; see the .cpp for why.
+    static constexpr std::int64_t kMaxFileBytes = 64LL * 1024 * 1024;
+    static constexpr std::size_t kMaxRows = 1'000'000;
 
     // folder: the user's preferences folder; empty = the platform's standard one.
     PreferencesFile(Dialogs& dialogs, std::string folder = {});
 
+    // Empty when no preferences folder can be located.
     std::string path() const;
     // Replaces the rows of the list with the file's rows, if the file exists.
     void OpenPrefFile(ListBox& list);
@@ -26,6 +34,8 @@ public:
 private:
     Dialogs& m_dialogs;
     std::string m_folder;
+    // The file found at start could not be read, nor moved aside: it must not be saved over.
+    bool m_keepUnreadableFile = false;
 };
 
 }  // namespace kvr

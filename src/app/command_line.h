@@ -1,0 +1,29 @@
+// The program's command line: kvr4100-desktop [--port DEVICE]... [--help] [--version].
+#pragma once
+
+#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvr {
+
+inline constexpr std::string_view kProgramName = "kvr4100-desktop";
+inline constexpr std::string_view kProgramVersion = "1.11";
+
+struct CommandLine {
+    enum class Outcome { Run, ShowHelp, ShowVersion, Error };
+
+    Outcome outcome = Outcome::Run;
+    // The serial devices named with --port, in the order given; empty = every port found.
+    std::vector<std::string> ports;
+    // The help or version text for standard output, or the error for standard error.
+    std::string text;
+    // What the program exits with when it does not run: 0 after help or version, 2 after an error.
+    int exitCode = 0;
+};
+
+// arguments: the whole list, the program's own name first (QCoreApplication::arguments()).
+CommandLine parseCommandLine(const QStringList& arguments);
+
+}  // namespace kvr

@@ -1,0 +1,476 @@
+// Finding the unit, the firmware gate, the edition, the port and baud lists and the identity
+// queries, against a scripted unit on a fake port list.
+#include <QtTest>
+#include <string>
+#include <vector>
+
+#include "link/command_channel.h"
+#include "link/connection.h"
+#include "link/link_panel.h"
+#include "support/fake_clock.h"
+#include "support/fake_dialogs.h"
+#include "support/fake_port.h"
+#include "support/scripted_unit.h"
+
+using namespace kvr;
+using namespace kvr::test;
+
+namespace {
+
+const QString kNoUnit =
+    "No KVR-4100 Connected - Check Connections and Power, then Restart this Program";
+const QString kDemoTail =
+    "This program will now run in demo mode without sending commands to the KVR-4100.";
+
+QStringList toQt(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const auto& text : texts) {
+        list << QString::fromStdString(text);
+    }
+    return list;
+}
+
+// "port command" per line, so a failure shows where each command went.
+QStringList portLines(const ScriptedUnit& unit) {
+    QStringList list;
+    for (const auto& [port, line] : unit.portTranscript) {
+        list << QString::number(port) + " " + QString::fromStdString(line);
+    }
+    return list;
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+struct Rig {
+    explicit Rig(std::vector<std::string> names = {"ttyA"}, int unitPort = 0)
+        : port(clock, std::move(names)), unit(port, unitPort) {}
+
+    FakeClock clock;
+    FakePort port;
+    ScriptedUnit unit;
+    FakeDialogs dialogs;
+    LinkPanel panel;
+    CommandChannel channel{port, clock, panel.RxText};
+    bool kestrelSummit = false;
+    Connection connection{channel, panel, dialogs, kestrelSummit};
+
+    void forget() {
+        unit.clearTranscript();
+        port.events.clear();
+        dialogs.messages.clear();
+    }
+};
+
+}  // namespace
+
+class TestConnection : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scanThreePorts_findsUnitAndQueriesItAgain_data();
+    void scanThreePorts_findsUnitAndQueriesItAgain();
+    void scanFirmwareNumber_decidesDemoMode_data();
+    void scanFirmwareNumber_decidesDemoMode();
+    void scanAnswerWithoutLeadingKvr_isNoUnit_data();
+    void scanAnswerWithoutLeadingKvr_isNoUnit();
+    void scanModelAnswer_setsEdition_data();
+    void scanModelAnswer_setsEdition();
+    void scanWithoutAnyPort_showsNoneAndDemoMode();
+    void pickPortAfterFailedScan_doesNothing();
+    void pickSilentPort_entersDemoModeNotConnected();
+    void pickPortThatWillNotOpen_showsFalseWithoutMessage();
+    void portChangeInvalidIndex_showsMessageAndKeepsPortClosed_data();
+    void portChangeInvalidIndex_showsMessageAndKeepsPortClosed();
+    void baudOpen_appliesDefaultRow();
+    void baudChangeWhileConnected_resetsAtNewRateOnly_data();
+    void baudChangeWhileConnected_resetsAtNewRateOnly();
+    void reconnectWithUnitOff_triesEveryPortThenDemoMode();
+    void identityButton_clearsRxTextThenShowsAnswerEvenInDemoMode_data();
+    void identityButton_clearsRxTextThenShowsAnswerEvenInDemoMode();
+};
+
+void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain_data() {
+    QTest::addColumn<int>("unitPort");
+    QTest::addColumn<QList<int>>("refused");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("ports 0 and 1 open but stay silent")
+        << 2 << QList<int>{} << QStringList{"0 ver?", "1 ver?", "2 ver?", "2 ver?", "2 Model?"};
+    QTest::newRow("port 0 will not open")
+        << 2 << QList<int>{0} << QStringList{"1 ver?", "2 ver?", "2 ver?", "2 Model?"};
+    QTest::newRow("unit on the first port")
+        << 0 << QList<int>{} << QStringList{"0 ver?", "0 ver?", "0 Model?"};
+}
+
+void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
+    QFETCH(int, unitPort);
+    QFETCH(QList<int>, refused);
+    QFETCH(QStringList, expected);
+
+    Rig rig({"ttyA", "ttyB", "ttyC"}, unitPort);
+    rig.port.refuseOpen.insert(refused.begin(), refused.end());
+    int focusRequests = 0;
+    auto focus = rig.panel.TxText.focusRequested.connect([&] { ++focusRequests; });
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(portLines(rig.unit), expected);
+    QStringList atUnit;
+    for (const auto& [port, line] : rig.unit.portTranscript) {
+        if (port == unitPort) {
+            atUnit << qs(line);
+        }
+    }
+    QCOMPARE(atUnit, (QStringList{"ver?", "ver?", "Model?"}));
+    QCOMPARE(toQt(rig.panel.PortPopup.rows()), (QStringList{"0  ttyA", "1  ttyB", "2  ttyC"}));
+    QCOMPARE(rig.panel.PortPopup.selected(), unitPort);
+    QCOMPARE(rig.connection.SelectedIndex(), unitPort);
+    QCOMPARE(rig.connection.SerialPortCount(), 3);
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QVERIFY(rig.channel.Authorized());
+    QVERIFY(rig.port.isOpen());
+    QCOMPARE(rig.port.boundIndex, unitPort);
+    QVERIFY(rig.kestrelSummit);
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(focusRequests, 1);
+    QCOMPARE(qs(rig.panel.RxText.text()), QString("KVR-4100 Kestrel Summit\r\nOK\r\n"));
+}
+
+void TestConnection::scanFirmwareNumber_decidesDemoMode_data() {
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<QString>("versionReply");  // empty: the unit's usual answer for `firmware`
+    QTest::addColumn<bool>("authorized");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString oldFirmware =
+        "\n\nThis program requires a later KVR-4100 firmware version.\n"
+        "Please update the KVR-4100 firmware.\n\n" +
+        kDemoTail;
+    const QString newFirmware =
+        "\n\nThis KVR-4100 requires a later KVR-4100 Desktop version.\n"
+        "Please update the KVR-4100 Desktop application.\n\n" +
+        kDemoTail;
+
+    QTest::newRow("28 oldest supported") << 28 << QString() << true << QStringList{};
+    QTest::newRow("30") << 30 << QString() << true << QStringList{};
+    QTest::newRow("32 newest supported") << 32 << QString() << true << QStringList{};
+    QTest::newRow("27 too old") << 27 << QString() << false
+                                << QStringList{"KVR-4100 v1.27" + oldFirmware};
+    QTest::newRow("33 too new") << 33 << QString() << false
+                                << QStringList{"KVR-4100 v1.33" + newFirmware};
+    QTest::newRow("answer shorter than 14 characters")
+        << 0 << "KVR\r\nOK\r\n"
+        << false << QStringList{"KVR\r\nOK\r\n" + oldFirmware};
+    QTest::newRow("no digits at 13 and 14") << 0 << "KVR-4100 v1.xy\r\nOK\r\n"
+                                            << false << QStringList{"KVR-4100 v1.xy" + oldFirmware};
+}
+
+void TestConnection::scanFirmwareNumber_decidesDemoMode() {
+    QFETCH(int, firmware);
+    QFETCH(QString, versionReply);
+    QFETCH(bool, authorized);
+    QFETCH(QStringList, messages);
+
+    Rig rig;
+    rig.unit.setFirmware(firmware);
+    if (!versionReply.isEmpty()) {
+        rig.unit.replies["ver?"] = versionReply.toStdString();
+    }
+    int repaints = 0;
+    auto repaint = rig.panel.Connected_Text.repaintRequested.connect([&] { ++repaints; });
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(rig.channel.Authorized(), authorized);
+    QCOMPARE(toQt(rig.dialogs.messages), messages);
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    // The label must be on screen before the message box holds the window.
+    QCOMPARE(repaints, authorized ? 0 : 1);
+    QCOMPARE(toQt(rig.unit.transcript), (QStringList{"ver?", "ver?", "Model?"}));
+}
+
+void TestConnection::scanAnswerWithoutLeadingKvr_isNoUnit_data() {
+    QTest::addColumn<QString>("versionReply");  // empty: no answer at all
+
+    QTest::newRow("stray character before KVR") << " KVR-4100 v1.30\r\nOK\r\n";
+    QTest::newRow("KVR later in the answer") << "OK\r\nKVR-4100 v1.30\r\nOK\r\n";
+    QTest::newRow("error reply") << "ER 01\r\n";
+    QTest::newRow("another device's OK") << "OK\r\n";
+    QTest::newRow("silent") << QString();
+}
+
+void TestConnection::scanAnswerWithoutLeadingKvr_isNoUnit() {
+    QFETCH(QString, versionReply);
+
+    Rig rig({"ttyA", "ttyB"}, 0);
+    if (versionReply.isEmpty()) {
+        rig.unit.silentFor.insert("ver?");
+    } else {
+        rig.unit.replies["ver?"] = versionReply.toStdString();
+    }
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(portLines(rig.unit), (QStringList{"0 ver?", "1 ver?", "1 Model?"}));
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{kNoUnit});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QVERIFY(!rig.channel.Authorized());
+    // The last row is selected, which changes nothing because the label already reads "False".
+    QCOMPARE(rig.panel.PortPopup.selected(), 1);
+    QCOMPARE(rig.port.boundIndex, 1);
+}
+
+void TestConnection::scanModelAnswer_setsEdition_data() {
+    QTest::addColumn<QString>("modelReply");  // empty: no answer at all
+    QTest::addColumn<bool>("summit");
+
+    QTest::newRow("Summit edition") << "KVR-4100 Kestrel Summit\r\nOK\r\n" << true;
+    QTest::newRow("Summit first") << "Summit\r\nOK\r\n" << true;
+    QTest::newRow("Kestrel edition") << "KVR-4100 Kestrel\r\nOK\r\n" << false;
+    QTest::newRow("error reply") << "ER\r\n" << false;
+    QTest::newRow("no answer") << QString() << false;
+}
+
+void TestConnection::scanModelAnswer_setsEdition() {
+    QFETCH(QString, modelReply);
+    QFETCH(bool, summit);
+
+    Rig rig;
+    rig.kestrelSummit = !summit;
+    if (modelReply.isEmpty()) {
+        rig.unit.silentFor.insert("Model?");
+    } else {
+        rig.unit.replies["Model?"] = modelReply.toStdString();
+    }
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(rig.kestrelSummit, summit);
+    QVERIFY(rig.channel.Authorized());
+}
+
+void TestConnection::scanWithoutAnyPort_showsNoneAndDemoMode() {
+    Rig rig({}, 0);
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(toQt(rig.panel.PortPopup.rows()), QStringList{"none"});
+    QCOMPARE(rig.panel.PortPopup.selected(), -1);
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{kNoUnit});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QVERIFY(!rig.channel.Authorized());
+    // "Model?" is still written, to no port at all.
+    QCOMPARE(portLines(rig.unit), QStringList{"-1 Model?"});
+    QVERIFY(!rig.kestrelSummit);
+}
+
+void TestConnection::pickPortAfterFailedScan_doesNothing() {
+    Rig rig({"ttyA", "ttyB", "ttyC"}, 2);
+    rig.unit.poweredOff = true;
+    rig.connection.ScanPorts();
+    rig.unit.poweredOff = false;
+    rig.forget();
+    const int selectedBefore = rig.connection.SelectedIndex();
+
+    rig.panel.PortPopup.select(2);
+    rig.panel.PortPopup.select(0);
+
+    QCOMPARE(toQt(rig.port.events), QStringList{});
+    QCOMPARE(portLines(rig.unit), QStringList{});
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QCOMPARE(rig.connection.SelectedIndex(), selectedBefore);
+    QVERIFY(!rig.channel.Authorized());
+}
+
+void TestConnection::pickSilentPort_entersDemoModeNotConnected() {
+    Rig rig({"ttyA", "ttyB", "ttyC"}, 2);
+    rig.connection.ScanPorts();
+    rig.forget();
+    const auto start = rig.clock.now();
+
+    rig.panel.PortPopup.select(0);
+
+    QCOMPARE(toQt(rig.port.events), (QStringList{"close", "flush", "open 0"}));
+    QCOMPARE(portLines(rig.unit), QStringList{"0 ver?"});
+    // The firmware gate waits the long time-out of SendCommand.
+    QVERIFY(rig.clock.elapsedTicksSince(start) >= 300);
+    QCOMPARE(rig.connection.SelectedIndex(), 0);
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QVERIFY(!rig.channel.Authorized());
+    QCOMPARE(toQt(rig.dialogs.messages),
+             QStringList{"Not connected to a KVR-4100\n\n \n\nThis program will now run in demo "
+                         "mode."});
+}
+
+void TestConnection::pickPortThatWillNotOpen_showsFalseWithoutMessage() {
+    Rig rig({"ttyA", "ttyB", "ttyC"}, 2);
+    rig.connection.ScanPorts();
+    rig.port.refuseOpen.insert(1);
+    rig.forget();
+
+    rig.panel.PortPopup.select(1);
+
+    QCOMPARE(toQt(rig.port.events), (QStringList{"close", "flush", "open failed 1"}));
+    QCOMPARE(portLines(rig.unit), QStringList{});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+}
+
+void TestConnection::portChangeInvalidIndex_showsMessageAndKeepsPortClosed_data() {
+    QTest::addColumn<int>("row");  // -1: the list holds no selection
+    QTest::addColumn<int>("portsLeft");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("port unplugged since the scan") << 2 << 1 << "Check USB connection";
+    QTest::newRow("every port gone") << 0 << 0 << "Check USB connection";
+    QTest::newRow("no row selected")
+        << -1 << 3 << "Error opening serial port. Invalid serial Port:-1";
+}
+
+void TestConnection::portChangeInvalidIndex_showsMessageAndKeepsPortClosed() {
+    QFETCH(int, row);
+    QFETCH(int, portsLeft);
+    QFETCH(QString, message);
+
+    Rig rig({"ttyA", "ttyB", "ttyC"}, 1);
+    rig.connection.ScanPorts();
+    rig.port.names.resize(static_cast<std::size_t>(portsLeft));
+    rig.forget();
+
+    if (row < 0) {
+        rig.panel.PortPopup.clear();
+        rig.connection.PortPopup_Change();
+    } else {
+        rig.panel.PortPopup.select(row);
+    }
+
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{message});
+    QCOMPARE(toQt(rig.port.events), (QStringList{"close", "flush"}));
+    QVERIFY(!rig.port.isOpen());
+    QCOMPARE(rig.connection.SerialPortCount(), portsLeft);
+    QCOMPARE(rig.connection.SelectedIndex(), row);
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QCOMPARE(portLines(rig.unit), QStringList{});
+}
+
+void TestConnection::baudOpen_appliesDefaultRow() {
+    Rig rig;
+
+    rig.connection.BaudPopup_Open();
+
+    QCOMPARE(rig.port.baud, 115200);
+    QCOMPARE(toQt(rig.port.events), QStringList{"baud 115200"});
+}
+
+void TestConnection::baudChangeWhileConnected_resetsAtNewRateOnly_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("baud");
+
+    QTest::newRow("9600") << 0 << 9600;
+    QTest::newRow("19200") << 1 << 19200;
+    QTest::newRow("38400") << 2 << 38400;
+    QTest::newRow("230400") << 4 << 230400;
+}
+
+void TestConnection::baudChangeWhileConnected_resetsAtNewRateOnly() {
+    QFETCH(int, row);
+    QFETCH(int, baud);
+
+    Rig rig({"ttyA", "ttyB"}, 1);
+    rig.connection.ScanPorts();
+    rig.forget();
+    const std::string rxBefore = rig.panel.RxText.text();
+
+    rig.panel.BaudPopup.select(row);
+
+    QCOMPARE(qs(rig.panel.BaudPopup.row(row)), QString::number(baud));
+    QCOMPARE(toQt(rig.port.events), (QStringList{"baud " + QString::number(baud), "reset"}));
+    QCOMPARE(rig.port.baud, baud);
+    QVERIFY(rig.port.isOpen());
+    QCOMPARE(rig.port.boundIndex, 1);
+    QCOMPARE(portLines(rig.unit), QStringList{});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QVERIFY(rig.channel.Authorized());
+    QCOMPARE(rig.panel.PortPopup.selected(), 1);
+    QCOMPARE(qs(rig.panel.RxText.text()), qs(rxBefore));
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+}
+
+void TestConnection::reconnectWithUnitOff_triesEveryPortThenDemoMode() {
+    Rig rig({"ttyA", "ttyB", "ttyC"}, 1);
+    rig.connection.ScanPorts();
+    QVERIFY(rig.channel.Authorized());
+    rig.unit.poweredOff = true;
+    rig.forget();
+
+    rig.panel.ConnectPB.click();
+
+    QCOMPARE(portLines(rig.unit), (QStringList{"0 ver?", "1 ver?", "2 ver?", "2 Model?"}));
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{kNoUnit});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QVERIFY(!rig.channel.Authorized());
+    QVERIFY(!rig.kestrelSummit);
+
+    // Powered up again, the same button finds it.
+    rig.unit.poweredOff = false;
+    rig.forget();
+    rig.panel.ConnectPB.click();
+
+    QCOMPARE(portLines(rig.unit), (QStringList{"0 ver?", "1 ver?", "1 ver?", "1 Model?"}));
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QVERIFY(rig.channel.Authorized());
+    QCOMPARE(rig.panel.PortPopup.selected(), 1);
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+}
+
+void TestConnection::identityButton_clearsRxTextThenShowsAnswerEvenInDemoMode_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("ID #") << "IDPB"
+                          << "id?";
+    QTest::newRow("Model") << "Model_PB"
+                           << "Model?";
+    QTest::newRow("Gen Version") << "Gen_Version_PB"
+                                 << "ver?";
+    QTest::newRow("Anz Version") << "Anz_Version_PB"
+                                 << "@ver?";
+}
+
+void TestConnection::identityButton_clearsRxTextThenShowsAnswerEvenInDemoMode() {
+    QFETCH(QString, button);
+    QFETCH(QString, command);
+
+    Rig rig;
+    rig.unit.setFirmware(27, /*summit=*/false);
+    rig.connection.ScanPorts();
+    QVERIFY(!rig.channel.Authorized());
+    rig.forget();
+    // Every answer names the Summit edition: only the scan may set the edition flag.
+    const std::string answer = "Summit answer to " + command.toStdString() + "\r\nOK\r\n";
+    rig.unit.replies[command.toStdString()] = answer;
+    rig.panel.RxText.setText("earlier text");
+    QStringList shownAtRepaint;
+    auto repaint = rig.panel.RxText.repaintRequested.connect(
+        [&] { shownAtRepaint << qs(rig.panel.RxText.text()); });
+
+    PushButton* pressed = button == "IDPB"             ? &rig.panel.IDPB
+                          : button == "Model_PB"       ? &rig.panel.Model_PB
+                          : button == "Gen_Version_PB" ? &rig.panel.Gen_Version_PB
+                                                       : &rig.panel.Anz_Version_PB;
+    pressed->click();
+
+    QCOMPARE(toQt(rig.unit.transcript), QStringList{command});
+    QCOMPARE(shownAtRepaint, (QStringList{QString(), qs(answer)}));
+    QCOMPARE(qs(rig.panel.RxText.text()), qs(answer));
+    QVERIFY(!rig.channel.Authorized());
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QVERIFY(!rig.kestrelSummit);
+    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"
