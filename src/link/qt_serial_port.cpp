@@ -1,1 +1,321 @@
-// PLACEHOLDER until the QtSerialPort binding lands.
+#include "qt_serial_port.h"
+
+#include <QMetaObject>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+#include <QString>
+#include <thread>
+
+namespace kvr {
+
+namespace {
+
+using SteadyTime = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kDrainLimit{1000};
+
+// Not faults of the device: the end of a wait, a setting a pseudo-terminal cannot take (DTR), the
+// all-clear Qt sends on open and on clearError, and a call on a closed port.
+bool isPortFault(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::NoError:
+        case QSerialPort::TimeoutError:
+        case QSerialPort::UnsupportedOperationError:
+        case QSerialPort::NotOpenError:
+            return false;
+        default:
+            return true;
+    }
+}
+
+int millisecondsUntil(SteadyTime::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyTime::now());
+    return static_cast<int>(std::max<std::int64_t>(0, left.count()));
+}
+
+}  // namespace
+
+// Marks what the binding is doing while Qt runs, so that Qt's signals are routed by the
+// binding's own state: a fault inside a wait is the wait's to report, one during open is the
+// open's failure, and readyRead inside a wait is the channel's own data.
+class QtSerialPortBinding::ActivityScope {
+public:
+    ActivityScope(QtSerialPortBinding& binding, Activity activity)
+        : m_binding(binding), m_previous(binding.m_activity) {
+        m_binding.m_activity = activity;
+    }
+    ~ActivityScope() { m_binding.m_activity = m_previous; }
+    ActivityScope(const ActivityScope&) = delete;
+    ActivityScope& operator=(const ActivityScope&) = delete;
+
+private:
+    QtSerialPortBinding& m_binding;
+    Activity m_previous;
+};
+
+QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePaths,
+                                         SystemPorts systemPorts)
+    : m_extraPaths(std::move(extraDevicePaths)),
+      m_systemPorts(systemPorts),
+      m_port(std::make_unique<QSerialPort>()) {
+    applySettings();
+    QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
+                     [this](QSerialPort::SerialPortError error) { handleQtError(error); });
+    QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(),
+                     [this] { handleReadyRead(); });
+}
+
+QtSerialPortBinding::~QtSerialPortBinding() {
+    // Closing must not call back into a channel that may already be gone.
+    onError = nullptr;
+    onDataWaiting = nullptr;
+    ActivityScope scope(*this, Activity::Quiet);
+    if (m_port->isOpen()) {
+        m_port->close();
+    }
+}
+
+std::vector<std::string> QtSerialPortBinding::portNames() {
+    m_ports.clear();
+    for (const std::string& path : m_extraPaths) {
+        m_ports.push_back({path, path});
+    }
+    if (m_systemPorts == SystemPorts::Enumerate) {
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+            m_ports.push_back({info.portName().toStdString(), info.systemLocation().toStdString()});
+        }
+    }
+    std::vector<std::string> names;
+    names.reserve(m_ports.size());
+    for (const PortEntry& entry : m_ports) {
+        names.push_back(entry.displayName);
+    }
+    return names;
+}
+
+void QtSerialPortBinding::bind(int index) {
+    if (m_ports.empty()) {
+        portNames();
+    }
+    const bool valid = index >= 0 && index < static_cast<int>(m_ports.size());
+    // An empty name makes the next open fail instead of opening some other port.
+    m_port->setPortName(valid ? QString::fromStdString(m_ports[index].location) : QString());
+}
+
+void QtSerialPortBinding::setBaudRate(int baud) {
+    // Stored only: an open port takes it at the next reset, a closed one at the next open.
+    m_baud = baud;
+}
+
+void QtSerialPortBinding::applySettings() {
+    m_port->setBaudRate(m_baud);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+}
+
+bool QtSerialPortBinding::open() {
+    if (m_port->isOpen()) {
+        ActivityScope scope(*this, Activity::Quiet);
+        m_port->close();
+    }
+    ++m_generation;
+    m_lost = false;
+    m_faultPending = false;
+    m_received.clear();
+    m_receivedPos = 0;
+    m_open = false;
+    if (m_port->portName().isEmpty()) {
+        return false;
+    }
+
+    ActivityScope scope(*this, Activity::Opening);
+    applySettings();
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        return false;
+    }
+    // Opening a tty raises DTR; the unit's link expects it low. A pseudo-terminal refuses the
+    // request, which is harmless.
+    m_port->setDataTerminalReady(false);
+    // Qt keeps what the device held before we opened it; the unit's answer to our first command
+    // must not be mixed with it.
+    m_port->clear();
+    m_open = true;
+    return true;
+}
+
+void QtSerialPortBinding::close() {
+    ++m_generation;
+    if (m_port->isOpen()) {
+        ActivityScope scope(*this, Activity::Quiet);
+        m_port->close();
+    }
+    m_open = false;
+    m_lost = false;
+    m_faultPending = false;
+}
+
+void QtSerialPortBinding::flush() {
+    m_received.clear();
+    m_receivedPos = 0;
+    if (m_port->isOpen() && !m_lost) {
+        ActivityScope scope(*this, Activity::Quiet);
+        m_port->clear();
+    }
+}
+
+void QtSerialPortBinding::reset() {
+    if (m_open && !m_lost) {
+        applySettings();
+    }
+}
+
+void QtSerialPortBinding::write(std::string_view bytes) {
+    if (!m_open || m_lost || bytes.empty()) {
+        return;
+    }
+    ActivityScope scope(*this, Activity::Transfer);
+    m_port->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+void QtSerialPortBinding::drain() {
+    if (!m_open || m_lost) {
+        return;
+    }
+    ActivityScope scope(*this, Activity::Transfer);
+    // Qt only queues a write for its notifier; write it out now, and wait for the device only if
+    // it could not take everything at once.
+    m_port->flush();
+    const auto deadline = SteadyTime::now() + kDrainLimit;
+    // A fault here is left pending for the wait that follows, which reports it once.
+    while (m_port->bytesToWrite() > 0 && !m_faultPending) {
+        const int left = millisecondsUntil(deadline);
+        if (left <= 0 || !m_port->waitForBytesWritten(left)) {
+            break;
+        }
+    }
+}
+
+bool QtSerialPortBinding::pullFromQt() {
+    if (m_lost || !m_port->isOpen() || m_port->bytesAvailable() <= 0) {
+        return false;
+    }
+    const QByteArray bytes = m_port->readAll();
+    m_received.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    m_receivedPos = 0;
+    return !m_received.empty();
+}
+
+std::optional<char> QtSerialPortBinding::readChar() {
+    if (m_receivedPos >= m_received.size() && !pullFromQt()) {
+        return std::nullopt;
+    }
+    return m_received[m_receivedPos++];
+}
+
+bool QtSerialPortBinding::hasBufferedData() const {
+    return m_receivedPos < m_received.size() ||
+           (!m_lost && m_port->isOpen() && m_port->bytesAvailable() > 0);
+}
+
+SerialPort::WaitResult QtSerialPortBinding::waitForData(std::chrono::milliseconds timeout) {
+    // Qt's wait only looks at the device, not at what Qt has read already.
+    if (hasBufferedData()) {
+        return WaitResult::DataReady;
+    }
+    if (m_lost || m_faultPending) {
+        reportPortFault();
+        return WaitResult::PortError;
+    }
+    if (!m_open) {
+        // Nothing can arrive on a closed port; the wait still takes its time, asleep.
+        std::this_thread::sleep_for(timeout);
+        return WaitResult::TimedOut;
+    }
+
+    const auto deadline = SteadyTime::now() + timeout;
+    ActivityScope scope(*this, Activity::Transfer);
+    for (;;) {
+        const int left = millisecondsUntil(deadline);
+        if (left <= 0) {
+            return WaitResult::TimedOut;
+        }
+        const bool arrived = m_port->waitForReadyRead(left);
+        if (m_faultPending) {
+            reportPortFault();
+            return WaitResult::PortError;
+        }
+        if (arrived || hasBufferedData()) {
+            return WaitResult::DataReady;
+        }
+        // False without a fault: the time ran out, or Qt finished a pending write and gave up
+        // early; the next round waits for what is left.
+    }
+}
+
+void QtSerialPortBinding::handleQtError(int error) {
+    if (!isPortFault(static_cast<QSerialPort::SerialPortError>(error))) {
+        return;
+    }
+    switch (m_activity) {
+        case Activity::Opening:
+        case Activity::Quiet:
+            // An open that fails says so by its result; closing or clearing a dead device may
+            // complain, which changes nothing.
+            return;
+        case Activity::Transfer:
+            m_faultPending = true;
+            return;
+        case Activity::Idle:
+            // After a hang-up Qt reports again on every turn of the event loop until the port is
+            // released; the first report is the one that counts.
+            if (m_open && !m_lost) {
+                reportPortFault();
+            }
+            return;
+    }
+}
+
+void QtSerialPortBinding::handleReadyRead() {
+    if (m_activity == Activity::Idle && m_open && !m_lost && onDataWaiting) {
+        onDataWaiting();
+    }
+}
+
+void QtSerialPortBinding::reportPortFault() {
+    m_faultPending = false;
+    if (!m_lost) {
+        m_lost = true;
+        // Keep what arrived before the fault: the collector may still want it.
+        if (m_port->bytesAvailable() > 0) {
+            const QByteArray bytes = m_port->readAll();
+            m_received.erase(0, m_receivedPos);
+            m_receivedPos = 0;
+            m_received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        }
+        // Qt's port is released from the event loop, not from inside its own notification,
+        // which may be what is reporting this fault.
+        const unsigned generation = m_generation;
+        QMetaObject::invokeMethod(
+            m_port.get(),
+            [this, generation] {
+                if (generation == m_generation && m_lost) {
+                    releaseLostDevice();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    if (onError) {
+        onError();
+    }
+}
+
+void QtSerialPortBinding::releaseLostDevice() {
+    if (m_port->isOpen()) {
+        ActivityScope scope(*this, Activity::Quiet);
+        m_port->close();
+    }
+}
+
+}  // namespace kvr

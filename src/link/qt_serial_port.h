@@ -1,2 +1,79 @@
-// PLACEHOLDER until the QtSerialPort binding lands.
+// The production serial facility: binds the SerialPort interface to QtSerialPort, with device paths
+// from the command line (ptys, virtual ports) listed ahead of the enumerated ports.
 #pragma once
+
+#include <QtGlobal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "serial_port.h"
+
+QT_BEGIN_NAMESPACE
+class QSerialPort;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class QtSerialPortBinding final : public SerialPort {
+public:
+    static constexpr int kBuiltInBaudRate = 230400;
+
+    enum class SystemPorts { Enumerate, Skip };
+
+    // Skip: only the given devices, so a test's port list does not depend on the machine.
+    explicit QtSerialPortBinding(std::vector<std::string> extraDevicePaths = {},
+                                 SystemPorts systemPorts = SystemPorts::Enumerate);
+    QtSerialPortBinding(const QtSerialPortBinding&) = delete;
+    QtSerialPortBinding& operator=(const QtSerialPortBinding&) = delete;
+    ~QtSerialPortBinding() override;
+
+    std::vector<std::string> portNames() override;
+    void bind(int index) override;
+    void setBaudRate(int baud) override;
+    bool open() override;
+    bool isOpen() const override { return m_open; }
+    void close() override;
+    void flush() override;
+    void reset() override;
+    void write(std::string_view bytes) override;
+    void drain() override;
+    std::optional<char> readChar() override;
+    bool hasBufferedData() const override;
+    WaitResult waitForData(std::chrono::milliseconds timeout) override;
+
+private:
+    struct PortEntry {
+        std::string displayName;
+        std::string location;
+    };
+    // What the binding is doing while Qt runs: Quiet is closing or clearing.
+    enum class Activity { Idle, Opening, Quiet, Transfer };
+    class ActivityScope;
+
+    void applySettings();
+    void handleQtError(int error);
+    void handleReadyRead();
+    void reportPortFault();
+    void releaseLostDevice();
+    bool pullFromQt();
+
+    std::vector<std::string> m_extraPaths;
+    SystemPorts m_systemPorts;
+    std::vector<PortEntry> m_ports;
+    std::unique_ptr<QSerialPort> m_port;
+    int m_baud = kBuiltInBaudRate;
+    bool m_open = false;
+    // The device failed under an open port (unplugged, hung up): Qt's port is released so its
+    // notifier cannot spin on the dead descriptor, while the program still sees the port open.
+    bool m_lost = false;
+    // A fault Qt reported during drain or a wait, reported once by the wait that follows.
+    bool m_faultPending = false;
+    unsigned m_generation = 0;
+    Activity m_activity = Activity::Idle;
+    // Received bytes taken from Qt in one piece and handed out one character at a time.
+    std::string m_received;
+    std::size_t m_receivedPos = 0;
+};
+
+}  // namespace kvr

@@ -1,0 +1,200 @@
+// bench_round_trip: how close a command round trip over the channel and the QtSerialPort binding
+// comes to a bare termios client on the same emulated unit, and how much CPU the channel burns
+// while it waits out a time-out on a silent unit.
+#include <QCoreApplication>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+
+#include "emulator_launch.h"
+#include "link/clock.h"
+#include "link/command_channel.h"
+#include "link/qt_serial_port.h"
+#include "raw_termios_client.h"
+#include "state/text_control.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmUp = 200;
+constexpr int kCommands = 2000;
+constexpr double kRatioTarget = 1.5;
+constexpr double kWaitCpuTargetMs = 20.0;
+constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
+const std::string kCommand = "ver?";
+const std::string kReply = "KVR-4100 v1.30\r\nOK\r\n";
+
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double cpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+    return samples[index];
+}
+
+// The program's side of the link: binding, clock, reply area and channel, as the window has them.
+struct ChannelRig {
+    explicit ChannelRig(const std::string& devicePath)
+        : port({devicePath}), channel(port, clock, rxText) {
+        channel.setAuthorized(true);
+        port.portNames();
+        port.bind(0);
+        port.setBaudRate(115200);
+    }
+
+    kvr::QtSerialPortBinding port;
+    kvr::SteadyClock clock;
+    kvr::TextArea rxText;
+    kvr::CommandChannel channel;
+};
+
+bool sendOverChannel(ChannelRig& rig, std::vector<double>* samples) {
+    const auto start = Clock::now();
+    rig.channel.SendCommand(kCommand);
+    const double us = microsecondsSince(start);
+    if (!rig.channel.ReplyReceived() || rig.channel.Reply() != kReply) {
+        std::fprintf(stderr, "bench_round_trip: a channel reply was wrong or missing\n");
+        return false;
+    }
+    if (samples) {
+        samples->push_back(us);
+    }
+    return true;
+}
+
+bool sendRaw(bench::RawTermiosClient& client, std::vector<double>* samples) {
+    static const std::string line = kCommand + '\r';
+    std::string reply;
+    const auto start = Clock::now();
+    const bool ok = client.exchange(line, kRawTimeout, reply);
+    const double us = microsecondsSince(start);
+    if (!ok || reply != kReply) {
+        std::fprintf(stderr, "bench_round_trip: a raw reply was wrong or missing\n");
+        return false;
+    }
+    if (samples) {
+        samples->push_back(us);
+    }
+    return true;
+}
+
+// Each client has its own emulator, and they take turns command by command, so that whatever
+// else the machine is doing hits both alike.
+bool measureRoundTrips() {
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch channelUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &channelUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+        return false;
+    }
+    ChannelRig rig(channelUnit.devicePath());
+    if (!rig.port.open()) {
+        std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
+                     channelUnit.devicePath().c_str());
+        return false;
+    }
+
+    std::vector<double> channelUs;
+    std::vector<double> rawUs;
+    channelUs.reserve(kCommands);
+    rawUs.reserve(kCommands);
+    for (int i = 0; i < kWarmUp + kCommands; ++i) {
+        const bool measured = i >= kWarmUp;
+        if (!sendRaw(client, measured ? &rawUs : nullptr) ||
+            !sendOverChannel(rig, measured ? &channelUs : nullptr)) {
+            return false;
+        }
+    }
+
+    const double channelMedian = percentile(channelUs, 0.5);
+    const double rawMedian = percentile(rawUs, 0.5);
+    const double ratio = channelMedian / rawMedian;
+    std::printf("round trip of \"%s\", %zu commands each, median (90th percentile):\n",
+                kCommand.c_str(), channelUs.size());
+    std::printf("  SendCommand over QtSerialPort  %8.1f us  (%8.1f us)\n", channelMedian,
+                percentile(channelUs, 0.9));
+    std::printf("  raw termios floor              %8.1f us  (%8.1f us)\n", rawMedian,
+                percentile(rawUs, 0.9));
+    std::printf("  ratio %.2f, target <= %.1f: %s\n", ratio, kRatioTarget,
+                ratio <= kRatioTarget ? "PASS" : "FAIL");
+    return true;
+}
+
+bool measureTimeoutCpu() {
+    bench::EmulatorLaunch emulator({"--silent"});
+    if (emulator.devicePath().empty()) {
+        std::fprintf(stderr, "bench_round_trip: %s\n", emulator.error().c_str());
+        return false;
+    }
+    ChannelRig rig(emulator.devicePath());
+    if (!rig.port.open()) {
+        std::fprintf(stderr, "bench_round_trip: the binding cannot open the silent device\n");
+        return false;
+    }
+    const double cpuBefore = cpuMilliseconds();
+    const auto start = Clock::now();
+    rig.channel.SendCmdWOAuth(kCommand);
+    const double wallMs = microsecondsSince(start) / 1e3;
+    const double cpuMs = cpuMilliseconds() - cpuBefore;
+    if (rig.channel.ReplyReceived()) {
+        std::fprintf(stderr, "bench_round_trip: the silent emulator answered\n");
+        return false;
+    }
+    std::printf("time-out of SendCmdWOAuth (60 ticks) on a silent unit:\n");
+    std::printf("  wall %.1f ms, CPU %.2f ms, target <= %.0f ms CPU: %s\n", wallMs, cpuMs,
+                kWaitCpuTargetMs, cpuMs <= kWaitCpuTargetMs ? "PASS" : "FAIL");
+    return true;
+}
+
+// Where the scheduler puts the program and the emulators decides more than any code on the path
+// (a wake-up across CPUs costs several round trips of work), and it changes from run to run. By
+// default everything shares the CPU the bench starts on, so the figures compare the software
+// paths; --spread leaves the placement to the scheduler.
+void pinToCurrentCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpu = sched_getcpu();
+    CPU_SET(cpu < 0 ? 0 : cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) == 0) {
+        std::printf("bench and emulators share CPU %d (--spread to let the scheduler place them)\n",
+                    cpu < 0 ? 0 : cpu);
+    } else {
+        std::printf("could not pin to one CPU; placement left to the scheduler\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Qt's serial port needs the thread's event dispatcher for its notifiers.
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--spread"))) {
+        std::printf("placement left to the scheduler\n");
+    } else {
+        pinToCurrentCpu();
+    }
+    const bool ok = measureRoundTrips() && measureTimeoutCpu();
+    return ok ? 0 : 1;
+}
