@@ -20,7 +20,7 @@ public:
             return;
         }
         m_checked = checked;
-        changed.emit();
+        changed.notify();
         if (m_handler) {
             m_handler(checked);
         }
@@ -30,7 +30,7 @@ public:
     void setEnabled(bool enabled) {
         if (enabled != m_enabled) {
             m_enabled = enabled;
-            changed.emit();
+            changed.notify();
         }
     }
 

@@ -6,7 +6,7 @@ void ListBox::setColumnCount(int columnCount) {
     m_columnCount = columnCount;
     m_rows.clear();
     m_selected = -1;
-    reset.emit();
+    reset.notify();
 }
 
 const std::string& ListBox::cell(int row, int column) const {
@@ -22,7 +22,7 @@ void ListBox::setCell(int row, int column, std::string text) {
         return;
     }
     m_rows[row][column] = std::move(text);
-    cellChanged.emit(row, column);
+    cellChanged.notify(row, column);
 }
 
 ListBox::Row ListBox::fitted(Row row) const {
@@ -32,7 +32,7 @@ ListBox::Row ListBox::fitted(Row row) const {
 
 void ListBox::appendRow(Row row) {
     m_rows.push_back(fitted(std::move(row)));
-    rowsInserted.emit(rowCount() - 1, rowCount() - 1);
+    rowsInserted.notify(rowCount() - 1, rowCount() - 1);
 }
 
 void ListBox::appendRows(std::vector<Row> rows) {
@@ -44,7 +44,7 @@ void ListBox::appendRows(std::vector<Row> rows) {
     for (auto& row : rows) {
         m_rows.push_back(fitted(std::move(row)));
     }
-    rowsInserted.emit(first, rowCount() - 1);
+    rowsInserted.notify(first, rowCount() - 1);
 }
 
 void ListBox::removeRow(int index) {
@@ -58,16 +58,16 @@ void ListBox::removeRow(int index) {
     } else if (m_selected > index) {
         --m_selected;
     }
-    rowRemoved.emit(index);
+    rowRemoved.notify(index);
     if (m_selected != oldSelection) {
-        selectionChanged.emit(m_selected);
+        selectionChanged.notify(m_selected);
     }
 }
 
 void ListBox::removeAllRows() {
     m_rows.clear();
     m_selected = -1;
-    reset.emit();
+    reset.notify();
 }
 
 void ListBox::moveRow(int from, int to) {
@@ -85,14 +85,14 @@ void ListBox::moveRow(int from, int to) {
     } else if (to <= m_selected && m_selected < from) {
         ++m_selected;
     }
-    rowMoved.emit(from, to);
+    rowMoved.notify(from, to);
 }
 
 void ListBox::select(int index) {
     const int next = (index >= 0 && index < rowCount()) ? index : -1;
     if (next != m_selected) {
         m_selected = next;
-        selectionChanged.emit(m_selected);
+        selectionChanged.notify(m_selected);
     }
 }
 

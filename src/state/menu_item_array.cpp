@@ -21,7 +21,7 @@ void MenuItemArray::setMarked(int index, bool marked) {
         return;
     }
     m_items[index].marked = marked;
-    changed.emit(index);
+    changed.notify(index);
 }
 
 void MenuItemArray::mark(int index) {
@@ -70,7 +70,7 @@ void MenuItemArray::setCaption(int index, std::string caption) {
         return;
     }
     m_items[index].caption = std::move(caption);
-    changed.emit(index);
+    changed.notify(index);
 }
 
 bool MenuItemArray::isEnabled(int index) const {
@@ -82,7 +82,7 @@ void MenuItemArray::setEnabled(int index, bool enabled) {
         return;
     }
     m_items[index].enabled = enabled;
-    changed.emit(index);
+    changed.notify(index);
 }
 
 void MenuItemArray::trigger(int index) {

@@ -2,6 +2,7 @@
 // changed.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -52,8 +53,8 @@ public:
         m_slots->push_back({id, std::move(slot)});
         std::weak_ptr<std::vector<Entry>> weak = m_slots;
         return Subscription([weak, id] {
-            if (auto slots = weak.lock()) {
-                std::erase_if(*slots, [id](const Entry& e) { return e.id == id; });
+            if (auto entries = weak.lock()) {
+                std::erase_if(*entries, [id](const Entry& e) { return e.id == id; });
             }
         });
     }
@@ -61,11 +62,20 @@ public:
     // Connects for the lifetime of the notifier; for owners that live exactly as long as the model.
     void connectForever(Slot slot) { m_slots->push_back({m_nextId++, std::move(slot)}); }
 
-    void emit(Args... args) const {
-        // A copy, so that an observer may disconnect itself while being notified.
-        const auto slots = *m_slots;
-        for (const auto& entry : slots) {
-            entry.slot(args...);
+    // Not named emit (nor any local named slots): Qt defines those words as macros in every file
+    // that includes QObject.
+    void notify(Args... args) const {
+        // Observers may connect or leave while being notified: go over a snapshot, and skip an
+        // entry that has left since, so that nothing calls into an observer that is gone. The
+        // shared list stays alive even if an observer destroys the notifier meanwhile.
+        const auto live = m_slots;
+        const auto snapshot = *live;
+        for (const auto& entry : snapshot) {
+            const bool connected = std::any_of(live->begin(), live->end(),
+                                               [&](const Entry& e) { return e.id == entry.id; });
+            if (connected) {
+                entry.slot(args...);
+            }
         }
     }
 

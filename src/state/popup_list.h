@@ -23,18 +23,18 @@ public:
     void clear() {
         m_rows.clear();
         m_selected = -1;
-        changed.emit();
+        changed.notify();
     }
     void addRow(std::string text) {
         m_rows.push_back(std::move(text));
-        changed.emit();
+        changed.notify();
     }
     // A row outside the list (such as -1) leaves no row selected and runs nothing.
     void select(int index) {
         if (index < 0 || index >= count()) {
             if (m_selected != -1) {
                 m_selected = -1;
-                changed.emit();
+                changed.notify();
             }
             return;
         }
@@ -42,7 +42,7 @@ public:
             return;
         }
         m_selected = index;
-        changed.emit();
+        changed.notify();
         if (m_handler) {
             m_handler(index);
         }

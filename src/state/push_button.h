@@ -17,7 +17,7 @@ public:
     void setEnabled(bool enabled) {
         if (enabled != m_enabled) {
             m_enabled = enabled;
-            changed.emit();
+            changed.notify();
         }
     }
 

@@ -10,7 +10,7 @@ void RadioGroup::select(int index) {
         return;
     }
     m_selected = index;
-    changed.emit();
+    changed.notify();
     if (m_handler) {
         m_handler(index);
     }
@@ -19,7 +19,7 @@ void RadioGroup::select(int index) {
 void RadioGroup::setEnabled(bool enabled) {
     if (m_enabled != enabled) {
         m_enabled = enabled;
-        changed.emit();
+        changed.notify();
     }
 }
 

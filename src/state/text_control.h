@@ -16,7 +16,7 @@ public:
     void setText(std::string text) {
         if (text != m_text) {
             m_text = std::move(text);
-            changed.emit();
+            changed.notify();
         }
     }
 
@@ -24,7 +24,7 @@ public:
     void setEnabled(bool enabled) {
         if (enabled != m_enabled) {
             m_enabled = enabled;
-            changed.emit();
+            changed.notify();
         }
     }
 
@@ -32,14 +32,14 @@ public:
     void setVisible(bool visible) {
         if (visible != m_visible) {
             m_visible = visible;
-            changed.emit();
+            changed.notify();
         }
     }
 
     // The window is not redrawn while a handler waits for the unit, so a text that must be on
     // screen before a command goes out asks for an immediate repaint.
-    void repaintNow() { repaintRequested.emit(); }
-    void requestFocus() { focusRequested.emit(); }
+    void repaintNow() { repaintRequested.notify(); }
+    void requestFocus() { focusRequested.notify(); }
 
     Notifier<> changed;
     Notifier<> repaintRequested;
