@@ -1,4 +1,75 @@
-// PLACEHOLDER until the desktop window lands.
-int main() {
-    return 0;
+// Starts the program: the command line, the application, the serial binding, the controller and its
+// main window, the opening sequence, then the event loop until the window closes.
+#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "app/command_line.h"
+#include "app/controller.h"
+#include "link/clock.h"
+#include "link/qt_serial_port.h"
+#include "ui/main_window.h"
+#include "ui/qt_dialogs.h"
+#include "ui/screenshot.h"
+#include "ui/unattended_dialogs.h"
+
+namespace {
+
+QStringList rawArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// Help and version are printed before the toolkit starts, so they work without a display.
+int finish(const kvr::CommandLine& commandLine) {
+    std::FILE* out = commandLine.outcome == kvr::CommandLine::Outcome::Error ? stderr : stdout;
+    std::fputs(commandLine.text.c_str(), out);
+    return commandLine.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const kvr::CommandLine early = kvr::parseCommandLine(rawArguments(argc, argv));
+    if (early.outcome == kvr::CommandLine::Outcome::ShowHelp ||
+        early.outcome == kvr::CommandLine::Outcome::ShowVersion) {
+        return finish(early);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KVR-4100 Desktop"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Parsed again without the toolkit's own options (-platform and the like), which the early
+    // pass could not know.
+    const kvr::CommandLine commandLine = kvr::parseCommandLine(QApplication::arguments());
+    if (commandLine.outcome != kvr::CommandLine::Outcome::Run) {
+        return finish(commandLine);
+    }
+
+    const auto screenshot = kvr::screenshotRequestFromEnvironment();
+    kvr::QtSerialPortBinding port(commandLine.ports);
+    kvr::SteadyClock clock;
+    kvr::QtDialogs qtDialogs;
+    kvr::UnattendedDialogs unattended;
+    kvr::Dialogs& dialogs = screenshot ? static_cast<kvr::Dialogs&>(unattended) : qtDialogs;
+
+    kvr::Controller controller(port, clock, dialogs);
+    kvr::MainWindow window(controller);
+    qtDialogs.setParentWindow(&window);
+    // Quitting by any other way than closing the window still closes the port and saves.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
+                     [&window] { window.shutDownOnce(); });
+
+    window.show();
+    // The opening sequence may hold on a message box; the window is already on screen behind it.
+    controller.openWindow();
+    controller.openApplication();
+    controller.EnableMenuItems();
+    if (screenshot) {
+        kvr::scheduleScreenshot(window, *screenshot);
+    }
+    return QApplication::exec();
 }

@@ -1,0 +1,58 @@
+// One binder per panel-model primitive: the widget mirrors the model, and the user's action goes
+// through the same model call as a program-made change, so a handler runs exactly once.
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+#include <vector>
+
+#include "state/check_box.h"
+#include "state/menu_item_array.h"
+#include "state/popup_list.h"
+#include "state/push_button.h"
+#include "state/radio_group.h"
+#include "state/text_control.h"
+
+QT_BEGIN_NAMESPACE
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class Binder {
+public:
+    // afterUserAction runs after every handler that a user's action dispatched into the model; the
+    // window uses it for the menu-enabling pass, so that shortcuts see the current state.
+    explicit Binder(std::function<void()> afterUserAction = {});
+
+    void bind(QLabel* label, Label& model) const;
+    void bind(QGroupBox* box, GroupBox& model) const;
+    void bind(QLineEdit* field, TextField& model) const;
+    void bind(QPlainTextEdit* area, TextArea& model) const;
+    void bind(QAbstractButton* button, PushButton& model) const;
+    void bind(QCheckBox* box, CheckBox& model) const;
+    // buttons[i] is button i of the group.
+    void bind(const std::vector<QAbstractButton*>& buttons, RadioGroup& model) const;
+    void bind(QComboBox* list, PopupList& model) const;
+    // actions[i] is the item with index i, whatever order the menu shows them in.
+    void bind(const std::vector<QAction*>& actions, MenuItemArray& model) const;
+
+    // Runs a user's action on the model, then the after-action pass.
+    void dispatch(const std::function<void()>& action) const;
+
+private:
+    std::function<void()> m_afterUserAction;
+};
+
+// The enabled, visible, repaint-now and focus requests that every text-bearing control shares.
+void bindTextControlState(QWidget* widget, TextControl& model);
+
+}  // namespace kvr

@@ -1,0 +1,119 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "about_window.h"
+#include "analyzer_page.h"
+#include "app/controller.h"
+#include "hdr_page.h"
+#include "status_area.h"
+#include "usb_page.h"
+#include "user_values_page.h"
+#include "widget_factory.h"
+#include "window_texts.h"
+
+namespace kvr {
+
+namespace {
+constexpr int kMargin = 20;
+constexpr int kTabsWidth = 792;
+constexpr int kTabsHeight = 475;
+}  // namespace
+
+MainWindow::MainWindow(Controller& controller, QWidget* parent)
+    : QMainWindow(parent), m_controller(controller) {
+    setObjectName(QStringLiteral("Window1"));
+    setWindowTitle(QString::fromLatin1(texts::kWindowTitle));
+    // A close box and a minimise box; no zoom box, and the size is fixed.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    buildContent();
+    connectMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindow::buildContent() {
+    const WidgetFactory factory(Binder([this] { m_controller.EnableMenuItems(); }));
+    m_menus = buildMenuBar(menuBar(), m_controller.state, factory.binder());
+    menuBar()->setObjectName(QStringLiteral("MenuBar1"));
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("Content"));
+    content->setFixedSize(kContentWidth, kContentHeight);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(kMargin, 12, kMargin, 0);
+    column->setSpacing(10);
+    column->addWidget(buildStatusArea(m_controller.state, factory, content));
+
+    m_tabs = new QTabWidget(content);
+    m_tabs->setObjectName(QStringLiteral("Tabs"));
+    m_tabs->setFixedSize(kTabsWidth, kTabsHeight);
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->addTab(buildUserValuesPage(m_controller.userLevels, m_controller.history, factory),
+                   QString::fromLatin1(texts::kTabUserValues));
+    m_tabs->addTab(buildHdrPage(m_controller.hdr, m_controller.state, factory),
+                   QString::fromLatin1(texts::kTabHdr));
+    m_tabs->addTab(buildAnalyzerPage(m_controller.analyzer, factory),
+                   QString::fromLatin1(texts::kTabAnalyzer));
+    m_tabs->addTab(buildUsbPage(m_controller.link, m_controller.console, factory),
+                   QString::fromLatin1(texts::kTabUsb));
+    m_tabs->setCurrentIndex(0);
+    column->addWidget(m_tabs);
+    column->addStretch(1);
+    setCentralWidget(content);
+}
+
+void MainWindow::connectMenus() {
+    // The menu-enabling pass runs before any menu or submenu opens.
+    for (QMenu* menu : m_menus.menus) {
+        connect(menu, &QMenu::aboutToShow, this, [this] { m_controller.EnableMenuItems(); });
+    }
+    connect(m_menus.openHistory, &QAction::triggered, this, &MainWindow::onOpenHistory);
+    connect(m_menus.saveHistory, &QAction::triggered, this, &MainWindow::onSaveHistory);
+    connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::onOpenHistory() {
+    m_controller.EnableMenuItems();
+}
+
+void MainWindow::onSaveHistory() {
+    m_controller.EnableMenuItems();
+}
+
+void MainWindow::showAbout() {
+    // One window at a time; closing it discards it and the next request makes a new one.
+    if (m_about.isNull()) {
+        m_about = new AboutWindow(this);
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
+}
+
+void MainWindow::shutDownOnce() {
+    if (m_shutDown) {
+        return;
+    }
+    m_shutDown = true;
+    m_controller.closeWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    shutDownOnce();
+    event->accept();
+}
+
+}  // namespace kvr

@@ -1,0 +1,59 @@
+// The one main window: status area on top, the four tabs below, the menu bar; every control mirrors
+// the controller's panel model. Closing it runs the controller's shutdown once.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "about_window.h"
+#include "menu_bar_builder.h"
+
+QT_BEGIN_NAMESPACE
+class QTabWidget;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class Controller;
+
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kContentWidth = 832;
+    static constexpr int kContentHeight = 600;
+
+    explicit MainWindow(Controller& controller, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    const MenuBarActions& menuActions() const { return m_menus; }
+    // The About window while it is open, else null.
+    AboutWindow* aboutWindow() const { return m_about; }
+
+    // The controller's closing (port closed, history saved), whichever way the program ends; runs
+    // at most once.
+    void shutDownOnce();
+
+public slots:
+    void showAbout();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    // The history file commands; their handlers come with the history file.
+    void onOpenHistory();
+    void onSaveHistory();
+
+private:
+    void buildContent();
+    void connectMenus();
+
+    Controller& m_controller;
+    MenuBarActions m_menus;
+    QTabWidget* m_tabs = nullptr;
+    QPointer<AboutWindow> m_about;
+    bool m_shutDown = false;
+};
+
+}  // namespace kvr

@@ -1,0 +1,32 @@
+// Builds the menu bar from the generator's tables: every item array becomes checkable actions bound
+// to its menu-item array, in the order the menus show them.
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+#include "edit_actions.h"
+#include "state/generator_state.h"
+
+QT_BEGIN_NAMESPACE
+class QMenu;
+class QMenuBar;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class Binder;
+
+struct MenuBarActions {
+    QAction* openHistory = nullptr;
+    QAction* saveHistory = nullptr;
+    QAction* quit = nullptr;
+    QAction* about = nullptr;
+    EditActions edit;
+    // Every menu and submenu, for the menu-enabling pass before any of them opens.
+    std::vector<QMenu*> menus;
+};
+
+MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& binder);
+
+}  // namespace kvr

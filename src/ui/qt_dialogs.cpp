@@ -1,0 +1,70 @@
+#include "qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kvr {
+
+namespace {
+
+QString toQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const QString kTextFilesFilter = QStringLiteral("Text (*.txt)");
+
+std::optional<std::string> chosen(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace
+
+void QtDialogs::showMessage(std::string_view text) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle(QStringLiteral("KVR-4100 Desktop"));
+    // Messages quote the unit's replies: shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQt(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+Dialogs::Answer QtDialogs::ask(Icon icon, std::string_view message, std::string_view defaultCaption,
+                               std::string_view otherCaption) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle(QStringLiteral("KVR-4100 Desktop"));
+    box.setIcon(icon == Icon::Caution ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQt(message));
+    QPushButton* defaultButton = box.addButton(toQt(defaultCaption), QMessageBox::AcceptRole);
+    QPushButton* otherButton = otherCaption.empty()
+                                   ? box.addButton(QMessageBox::Cancel)
+                                   : box.addButton(toQt(otherCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(defaultButton);
+    // Escape and the close box count as the second button.
+    box.setEscapeButton(otherButton);
+    box.exec();
+    return box.clickedButton() == defaultButton ? Answer::DefaultButton : Answer::OtherButton;
+}
+
+std::optional<std::string> QtDialogs::chooseOpenFile() {
+    QFileDialog dialog(m_parent, QStringLiteral("Open (History)"), QString(), kTextFilesFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
+}
+
+std::optional<std::string> QtDialogs::chooseSaveFile(std::string_view proposedName) {
+    QFileDialog dialog(m_parent, QStringLiteral("Save (History)"), QString(), kTextFilesFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(toQt(proposedName));
+    return chosen(dialog);
+}
+
+}  // namespace kvr

@@ -1,0 +1,37 @@
+#include "screenshot.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdio>
+
+#include "main_window.h"
+
+namespace kvr {
+
+std::optional<ScreenshotRequest> screenshotRequestFromEnvironment() {
+    const QString path = qEnvironmentVariable("KVR_SCREENSHOT");
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int tab = qEnvironmentVariableIntValue("KVR_SCREENSHOT_TAB", &ok);
+    return ScreenshotRequest{path, ok ? tab : 0};
+}
+
+void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
+    QTimer::singleShot(0, &window, [&window, request] {
+        if (request.tab >= 0 && request.tab < window.tabs()->count()) {
+            window.tabs()->setCurrentIndex(request.tab);
+        }
+        const bool saved = window.grab().save(request.path, "PNG");
+        if (!saved) {
+            std::fprintf(stderr, "could not write the screenshot to %s\n",
+                         qPrintable(request.path));
+        }
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+}  // namespace kvr

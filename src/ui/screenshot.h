@@ -1,0 +1,24 @@
+// A debugging aid for looking at the window without a screen: KVR_SCREENSHOT=file.png (and
+// optionally KVR_SCREENSHOT_TAB=N, counting from 0) saves a picture of the window once start-up is
+// done, then ends the program.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace kvr {
+
+class MainWindow;
+
+struct ScreenshotRequest {
+    QString path;
+    int tab = 0;
+};
+
+std::optional<ScreenshotRequest> screenshotRequestFromEnvironment();
+
+// Once the event loop runs: shows the tab, saves the picture and quits (exit status 1 when the
+// file could not be written).
+void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request);
+
+}  // namespace kvr

@@ -1,0 +1,107 @@
+// The desktop program itself, started as a user starts it: its command line, and a whole run from
+// start-up to shutdown with the screenshot aid, which also shows that the history list survives.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Run runDesktop(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KVR_DESKTOP_PATH), arguments);
+    Run run;
+    if (!program.waitForFinished(60'000)) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+class TestDesktopProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpAndVersion_needNoDisplay_data();
+    void helpAndVersion_needNoDisplay();
+    void unknownOption_endsWithUsageError();
+    void screenshotRun_startsShowsAndSavesHistory();
+};
+
+void TestDesktopProgram::helpAndVersion_needNoDisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("startOfOutput");
+    QTest::newRow("version") << "--version"
+                             << "kvr4100-desktop 1.11\n";
+    QTest::newRow("help") << "--help"
+                          << "Usage: kvr4100-desktop [--port DEVICE]";
+}
+
+void TestDesktopProgram::helpAndVersion_needNoDisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, startOfOutput);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    const Run run = runDesktop({option}, environment);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith(startOfOutput), qPrintable(run.out));
+}
+
+void TestDesktopProgram::unknownOption_endsWithUsageError() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Run run = runDesktop({QStringLiteral("--colour")}, environment);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(QStringLiteral("kvr4100-desktop: Unknown option")),
+             qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestDesktopProgram::screenshotRun_startsShowsAndSavesHistory() {
+    QTemporaryDir home;
+    const QString preferences = home.filePath(QStringLiteral("KVR-4100 Desktop.pref"));
+    const QByteArray history = "ColorBars75,,,,\nGrayField%,50,,,\nColorWindow8b,,235,16,16\n";
+    {
+        QFile file(preferences);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(history);
+    }
+    const QString picture = home.filePath(QStringLiteral("usb.png"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    environment.insert(QStringLiteral("KVR_SCREENSHOT"), picture);
+    environment.insert(QStringLiteral("KVR_SCREENSHOT_TAB"), QStringLiteral("3"));
+    // A port that does not exist: no real serial device is touched, and the unit is not found.
+    const Run run = runDesktop(
+        {QStringLiteral("--port"), home.filePath(QStringLiteral("no-such-port"))}, environment);
+
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.err.contains(QStringLiteral(
+                 "No KVR-4100 Connected - Check Connections and Power, then Restart this Program")),
+             qPrintable(run.err));
+    const QImage image(picture);
+    QCOMPARE(image.width(), 832);
+    QVERIFY(image.height() > 600);
+    QFile saved(preferences);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), history);
+}
+
+QTEST_MAIN(TestDesktopProgram)
+#include "tst_desktop_program.moc"
