@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QTableView>
+#include <QTextEdit>
 #include <QtTest>
 
 #include "ui/about_window.h"
