@@ -17,6 +17,8 @@
 
 #include "app/controller.h"
 #include "history/history_line_format.h"
+#include "link/clock.h"
+#include "link/null_serial_port.h"
 #include "ui/main_window.h"
 #include "ui/unattended_dialogs.h"
 
@@ -25,24 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRows = 100'000;
 constexpr int kRepeats = 5;
-
-// No serial port at all: the window is measured, not the link.
-class NoPorts final : public kvr::SerialPort {
-public:
-    std::vector<std::string> portNames() override { return {}; }
-    void bind(int) override {}
-    void setBaudRate(int) override {}
-    bool open() override { return false; }
-    bool isOpen() const override { return false; }
-    void close() override {}
-    void flush() override {}
-    void reset() override {}
-    void write(std::string_view) override {}
-    void drain() override {}
-    std::optional<char> readChar() override { return std::nullopt; }
-    bool hasBufferedData() const override { return false; }
-    WaitResult waitForData(std::chrono::milliseconds) override { return WaitResult::TimedOut; }
-};
 
 std::string historyText() {
     const char* lines[] = {"GSWindow50,,,,", "ColorWindow8b,,235,16,16", "GrayField%,50,,,",
@@ -133,8 +117,8 @@ int main(int argc, char* argv[]) {
     }
 
     QTemporaryDir folder;
-    NoPorts port;
     kvr::SteadyClock clock;
+    kvr::NullSerialPort port(clock);
     kvr::UnattendedDialogs dialogs;
     kvr::Controller controller(port, clock, dialogs, folder.path().toStdString());
     kvr::MainWindow window(controller);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/controller.h"
+#include "link/null_serial_port.h"
 
 namespace {
 
@@ -15,31 +16,6 @@ public:
 
 private:
     Duration m_now{};
-};
-
-// A port list that holds no port; a wait on it sleeps out its time, as a real closed port does.
-class NoPorts final : public kvr::SerialPort {
-public:
-    explicit NoPorts(kvr::Clock& clock) : m_clock(clock) {}
-    std::vector<std::string> portNames() override { return {}; }
-    void bind(int) override {}
-    void setBaudRate(int) override {}
-    bool open() override { return false; }
-    bool isOpen() const override { return false; }
-    void close() override {}
-    void flush() override {}
-    void reset() override {}
-    void write(std::string_view) override {}
-    void drain() override {}
-    std::optional<char> readChar() override { return std::nullopt; }
-    bool hasBufferedData() const override { return false; }
-    WaitResult waitForData(std::chrono::milliseconds timeout) override {
-        m_clock.sleepFor(timeout);
-        return WaitResult::TimedOut;
-    }
-
-private:
-    kvr::Clock& m_clock;
 };
 
 class PrintingDialogs final : public kvr::Dialogs {
@@ -58,7 +34,7 @@ public:
 
 int main() {
     InstantClock clock;
-    NoPorts port(clock);
+    kvr::NullSerialPort port(clock);
     PrintingDialogs dialogs;
     const auto folder = std::filesystem::temp_directory_path() / "kvr-headless-check";
     std::filesystem::create_directories(folder);

@@ -4,33 +4,20 @@
 // Runs on Qt's "minimal" platform: the offscreen platform refuses every drag at once, while the
 // minimal one runs the toolkit's own drag loop without a display.
 #include <QApplication>
+#include <QFile>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
+#include "pattern_column.h"
 #include "window_rig.h"
 
+using kvr::test::patternColumn;
 using kvr::test::WindowRig;
 
 namespace {
 
 const QStringList kRows{"A", "B", "C", "D", "E"};
-
-QStringList patternColumn(const kvr::ListBox& list) {
-    QStringList names;
-    for (int i = 0; i < list.rowCount(); ++i) {
-        names.append(QString::fromStdString(list.cell(i, 0)));
-    }
-    return names;
-}
-
-QStringList patternColumn(const QAbstractItemModel* model) {
-    QStringList names;
-    for (int i = 0; i < model->rowCount(); ++i) {
-        names.append(model->index(i, 0).data().toString());
-    }
-    return names;
-}
 
 // A point on a row, in the coordinates of the view's window; dy moves it up or down from the
 // row's middle.
@@ -101,6 +88,18 @@ void TestHistoryDrag::drag_movesRowInList() {
     const auto selected = view->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), expected);
+
+    // The next save writes the list in the order the user dragged it into.
+    rig.controller.closeWindow();
+    QFile saved(QString::fromStdString(rig.controller.preferences.path()));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QStringList savedOrder;
+    for (const QByteArray& line : saved.readAll().split('\n')) {
+        if (!line.isEmpty()) {
+            savedOrder.append(QString::fromLatin1(line).section(',', 0, 0));
+        }
+    }
+    QCOMPARE(savedOrder, order);
 }
 
 int main(int argc, char* argv[]) {

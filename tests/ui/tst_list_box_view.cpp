@@ -7,28 +7,14 @@
 #include <QtTest>
 
 #include "history/history_list.h"
+#include "pattern_column.h"
 #include "ui/list_box_view.h"
 #include "window_rig.h"
 
+using kvr::test::patternColumn;
 using kvr::test::WindowRig;
 
 namespace {
-
-QStringList patternColumn(const kvr::ListBox& list) {
-    QStringList names;
-    for (int i = 0; i < list.rowCount(); ++i) {
-        names.append(QString::fromStdString(list.cell(i, 0)));
-    }
-    return names;
-}
-
-QStringList patternColumn(const QAbstractItemModel* model) {
-    QStringList names;
-    for (int i = 0; i < model->rowCount(); ++i) {
-        names.append(model->index(i, 0).data().toString());
-    }
-    return names;
-}
 
 kvr::ListBoxView::Options historyOptions() {
     kvr::ListBoxView::Options options;
