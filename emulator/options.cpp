@@ -29,7 +29,7 @@ std::string badValue(std::string_view option, std::string_view value, std::strin
            std::string(expected) + ")";
 }
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     std::function<std::string(Options&, const std::string&)> apply;  // returns an error or ""
@@ -45,8 +45,8 @@ std::string applyRanged(std::string_view option, const std::string& value, T low
     return {};
 }
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules = {
         {"--edition", true,
          [](Options& o, const std::string& v) -> std::string {
              if (v == "kestrel")
@@ -152,7 +152,7 @@ const std::vector<OptionSpec>& optionSpecs() {
              return {};
          }},
     };
-    return specs;
+    return rules;
 }
 
 }  // namespace
@@ -170,17 +170,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             inlineValue = arg.substr(eq + 1);
             arg.resize(eq);
         }
-        const OptionSpec* spec = nullptr;
-        for (const auto& candidate : optionSpecs()) {
+        const OptionRule* rule = nullptr;
+        for (const auto& candidate : optionRules()) {
             if (candidate.name == arg)
-                spec = &candidate;
+                rule = &candidate;
         }
-        if (!spec) {
+        if (!rule) {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
         std::string value;
-        if (spec->takesValue) {
+        if (rule->takesValue) {
             if (inlineValue)
                 value = *inlineValue;
             else if (i + 1 < argc)
@@ -193,7 +193,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
             result.error = arg + " takes no value";
             return result;
         }
-        if (auto error = spec->apply(result.options, value); !error.empty()) {
+        if (auto error = rule->apply(result.options, value); !error.empty()) {
             result.error = error;
             return result;
         }
