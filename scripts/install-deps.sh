@@ -3,7 +3,8 @@
 # Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev "$@")
+# Fonts: the offscreen and minimal platforms the window tests run on draw text with them.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core "$@")
 
 missing=()
 for p in "${packages[@]}"; do
