@@ -17,9 +17,10 @@ std::string helpText() {
            "Control panel for the KVR-4100 video test-signal generator.\n"
            "\n"
            "Options:\n"
-           "  --port DEVICE  Look for the unit only on this serial device, for example\n"
-           "                 /dev/ttyUSB0; repeat to try several, in the order given.\n"
-           "                 Without it every serial port is tried.\n"
+           "  --port DEVICE  Also look for the unit on this serial device (a pseudo-terminal,\n"
+           "                 a virtual or network serial port); repeat to name several.\n"
+           "                 They are listed and tried first, in the order given, before\n"
+           "                 the serial ports the system lists.\n"
            "  -h, --help     Show this help and exit.\n"
            "  -v, --version  Show the version and exit.\n";
 }

@@ -23,14 +23,8 @@ QString toQt(const std::string& text) {
 
 }  // namespace
 
-Binder::Binder(std::function<void()> afterUserAction)
-    : m_afterUserAction(std::move(afterUserAction)) {}
-
 void Binder::dispatch(const std::function<void()>& action) const {
     action();
-    if (m_afterUserAction) {
-        m_afterUserAction();
-    }
 }
 
 void bindTextControlState(QWidget* widget, TextControl& model) {

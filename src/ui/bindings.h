@@ -29,10 +29,6 @@ namespace kvr {
 
 class Binder {
 public:
-    // afterUserAction runs after every handler that a user's action dispatched into the model; the
-    // window uses it for the menu-enabling pass, so that shortcuts see the current state.
-    explicit Binder(std::function<void()> afterUserAction = {});
-
     void bind(QLabel* label, Label& model) const;
     void bind(QGroupBox* box, GroupBox& model) const;
     void bind(QLineEdit* field, TextField& model) const;
@@ -49,7 +45,6 @@ public:
     void dispatch(const std::function<void()>& action) const;
 
 private:
-    std::function<void()> m_afterUserAction;
 };
 
 // The enabled, visible, repaint-now and focus requests that every text-bearing control shares.

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -43,7 +44,7 @@ MainWindow::MainWindow(Controller& controller, QWidget* parent)
 }
 
 void MainWindow::buildContent() {
-    const WidgetFactory factory(Binder([this] { m_controller.EnableMenuItems(); }));
+    const WidgetFactory factory{Binder()};
     m_menus = buildMenuBar(menuBar(), m_controller.state, factory.binder());
     menuBar()->setObjectName(QStringLiteral("MenuBar1"));
 
@@ -74,14 +75,27 @@ void MainWindow::buildContent() {
 }
 
 void MainWindow::connectMenus() {
-    // The menu-enabling pass runs before any menu or submenu opens.
+    // The menu-enabling pass runs before any menu or submenu opens, and before a shortcut acts.
     for (QMenu* menu : m_menus.menus) {
         connect(menu, &QMenu::aboutToShow, this, [this] { m_controller.EnableMenuItems(); });
+        for (QAction* action : menu->actions()) {
+            if (!action->shortcut().isEmpty()) {
+                action->installEventFilter(this);
+            }
+        }
     }
     connect(m_menus.openHistory, &QAction::triggered, this, &MainWindow::onOpenHistory);
     connect(m_menus.saveHistory, &QAction::triggered, this, &MainWindow::onSaveHistory);
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Qt delivers a shortcut to its action as this event, before the action triggers.
+    if (event->type() == QEvent::Shortcut) {
+        m_controller.EnableMenuItems();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::onOpenHistory() {

@@ -71,7 +71,9 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
     // Where the platform has an application menu, Qt moves Quit and About there by their roles.
     result.quit = file->addAction(QStringLiteral("&Quit"));
     result.quit->setObjectName(QStringLiteral("FileQuit"));
-    result.quit->setShortcut(QKeySequence::Quit);
+    // Some platforms have no standard Quit key; the unit's users expect Ctrl+Q (Cmd+Q) there too.
+    const QKeySequence quitKey(QKeySequence::Quit);
+    result.quit->setShortcut(quitKey.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKey);
     result.quit->setMenuRole(QAction::QuitRole);
 
     result.edit = addEditActions(addMenu(nullptr, bar, "EditMenu", "&Edit", result));

@@ -24,8 +24,7 @@ private slots:
 };
 
 void TestBindings::programChange_showsWithoutEcho() {
-    int afterActions = 0;
-    const kvr::Binder binder([&afterActions] { ++afterActions; });
+    const kvr::Binder binder;
 
     kvr::TextField field;
     int fieldChanges = 0;
@@ -71,11 +70,9 @@ void TestBindings::programChange_showsWithoutEcho() {
     QCOMPARE(second.text(), QStringLiteral("B only"));
     QVERIFY(triggered.isEmpty());
 
-    // None of the program's changes counted as a user's action.
-    QCOMPARE(afterActions, 0);
+    // Only the user's choice runs the handler, once.
     second.trigger();
     QCOMPARE(triggered, QList<int>{1});
-    QCOMPARE(afterActions, 1);
 }
 
 void TestBindings::destroyedWidgets_areNeverCalled() {

@@ -5,6 +5,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <string>
+#include <vector>
+
+#include "support/emulator_process.h"
 
 namespace {
 
@@ -87,14 +91,17 @@ void TestDesktopProgram::screenshotRun_startsShowsAndSavesHistory() {
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     environment.insert(QStringLiteral("KVR_SCREENSHOT"), picture);
     environment.insert(QStringLiteral("KVR_SCREENSHOT_TAB"), QStringLiteral("3"));
-    // A port that does not exist: no real serial device is touched, and the unit is not found.
+    // The emulated unit on the first port answers, so the scan stops there and no other serial
+    // port of the machine is asked anything.
+    kvr::test::EmulatorProcess emulator({QStringLiteral("--edition"), QStringLiteral("kestrel")});
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     const Run run = runDesktop(
-        {QStringLiteral("--port"), home.filePath(QStringLiteral("no-such-port"))}, environment);
+        {QStringLiteral("--port"), QString::fromStdString(emulator.devicePath())}, environment);
 
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.err.contains(QStringLiteral(
-                 "No KVR-4100 Connected - Check Connections and Power, then Restart this Program")),
-             qPrintable(run.err));
+    // No message of any kind: the unit was found and its firmware is supported.
+    QVERIFY2(!run.err.contains(QStringLiteral("message:")), qPrintable(run.err));
+    QCOMPARE(emulator.transcript(), (std::vector<std::string>{"ver?", "ver?", "Model?"}));
     const QImage image(picture);
     QCOMPARE(image.width(), 832);
     QVERIFY(image.height() > 600);

@@ -318,15 +318,16 @@ void TestMenuBar::channelCaptions_followModelAtRunTime() {
 void TestMenuBar::shortcuts_areStandardKeys_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("Open (History)") << "Open (History)" << QKeySequence(QKeySequence::Open);
-    QTest::newRow("Save (History)") << "Save (History)" << QKeySequence(QKeySequence::Save);
-    QTest::newRow("Quit") << "&Quit" << QKeySequence(QKeySequence::Quit);
-    QTest::newRow("Undo") << "&Undo" << QKeySequence(QKeySequence::Undo);
-    QTest::newRow("Cut") << "Cu&t" << QKeySequence(QKeySequence::Cut);
-    QTest::newRow("Copy") << "&Copy" << QKeySequence(QKeySequence::Copy);
-    QTest::newRow("Paste") << "&Paste" << QKeySequence(QKeySequence::Paste);
+    // The keys a user presses (Qt writes Ctrl for the Command key on macOS).
+    QTest::newRow("Open (History)") << "Open (History)" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("Save (History)") << "Save (History)" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("Quit") << "&Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Undo") << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z);
+    QTest::newRow("Cut") << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("Copy") << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("Paste") << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
     QTest::newRow("Delete has none") << "&Delete" << QKeySequence();
-    QTest::newRow("Select All") << "Select &All" << QKeySequence(QKeySequence::SelectAll);
+    QTest::newRow("Select All") << "Select &All" << QKeySequence(Qt::CTRL | Qt::Key_A);
 }
 
 void TestMenuBar::shortcuts_areStandardKeys() {
@@ -339,8 +340,6 @@ void TestMenuBar::shortcuts_areStandardKeys() {
     }
     QVERIFY(found != nullptr);
     QCOMPARE(found->shortcut(), keys);
-    QCOMPARE(QKeySequence(QKeySequence::Open), QKeySequence(Qt::CTRL | Qt::Key_O));
-    QCOMPARE(QKeySequence(QKeySequence::Save), QKeySequence(Qt::CTRL | Qt::Key_S));
 }
 
 QTEST_MAIN(TestMenuBar)

@@ -46,7 +46,7 @@ private slots:
     void editMenu_actsOnFocusedField();
     void escape_pressesIdentityButton();
     void tabKey_walksUsbTabInReadingOrder();
-    void userAction_isFollowedByEnablingPass();
+    void shortcut_runsEnablingPassBeforeItActs();
 };
 
 void TestWindowActions::patternMenuItem_sendsCommandsAndShowsResult() {
@@ -282,18 +282,21 @@ void TestWindowActions::tabKey_walksUsbTabInReadingOrder() {
     QVERIFY(walked.last() != QStringLiteral("RxText"));
 }
 
-void TestWindowActions::userAction_isFollowedByEnablingPass() {
+void TestWindowActions::shortcut_runsEnablingPassBeforeItActs() {
     WindowRig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
     auto& output = rig.controller.state.Output;
-    // Handlers that leave an item disabled; the enabling pass that follows every user action
-    // enables it again, as it would before the menu next opens.
-    output.setHandler([&output](int) { output.setEnabled(0, false); });
-    rig.find<QAction>("Output(3)")->trigger();
-    QVERIFY(output.isEnabled(0));
-    rig.controller.history.RecordUser_PB.setHandler([&output] { output.setEnabled(0, false); });
+    output.setEnabled(0, false);
+    bool enabledWhenActing = false;
+    QObject::connect(rig.find<QAction>("Save_History"), &QAction::triggered, &rig.window,
+                     [&] { enabledWhenActing = output.isEnabled(0); });
+    QTest::keySequence(&rig.window, QKeySequence::Save);
+    QVERIFY(enabledWhenActing);
+    // A click on a button is no menu and no shortcut: it leaves the enabled flags alone.
+    output.setEnabled(0, false);
     rig.find<QPushButton>("RecordUser_PB")->click();
-    QVERIFY(output.isEnabled(0));
-    QVERIFY(rig.find<QAction>("Output(0)")->isEnabled());
+    QVERIFY(!output.isEnabled(0));
 }
 
 QTEST_MAIN(TestWindowActions)
