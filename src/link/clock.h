@@ -17,7 +17,7 @@ public:
     // Sleeps in the operating system; a fake clock just advances.
     virtual void sleepFor(Duration duration) = 0;
 
-    std::int64_t ticks() const { return now().count() * 60 / 1'000'000'000LL; }
+    std::int64_t ticks() const { return now() / kTick; }
 };
 
 // The production clock, on the monotonic system clock.

@@ -61,8 +61,8 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
 
     m_waiting = true;
     const std::int64_t start = m_clock.ticks();
-    // The moment the tick count reaches start + timeout, rounded up to whole nanoseconds.
-    const Clock::Duration deadline{((start + timeoutTicks) * 1'000'000'000LL + 59) / 60};
+    // The moment the tick count reaches start + timeout.
+    const Clock::Duration deadline = (start + timeoutTicks) * Clock::kTick;
     bool portFailed = false;
     for (;;) {
         Serial1_DataAvailable();

@@ -22,7 +22,6 @@ public:
     void write(std::string_view) override {}
     void drain() override {}
     std::optional<char> readChar() override { return std::nullopt; }
-    bool hasBufferedData() const override { return false; }
     WaitResult waitForData(std::chrono::milliseconds timeout) override {
         m_clock.sleepFor(timeout);
         return WaitResult::TimedOut;

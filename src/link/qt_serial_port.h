@@ -39,7 +39,6 @@ public:
     void write(std::string_view bytes) override;
     void drain() override;
     std::optional<char> readChar() override;
-    bool hasBufferedData() const override;
     WaitResult waitForData(std::chrono::milliseconds timeout) override;
 
 private:
@@ -52,6 +51,8 @@ private:
     class ActivityScope;
 
     void applySettings();
+    // Received bytes not yet handed out, in the binding or still inside Qt.
+    bool hasBufferedData() const;
     void handleQtError(int error);
     void handleReadyRead();
     void reportPortFault();

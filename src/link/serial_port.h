@@ -34,7 +34,6 @@ public:
     virtual void drain() = 0;
     // The next received character that is already buffered, if any; never blocks.
     virtual std::optional<char> readChar() = 0;
-    virtual bool hasBufferedData() const = 0;
     // Blocks in the operating system until characters arrive, the time runs out or the port fails.
     virtual WaitResult waitForData(std::chrono::milliseconds timeout) = 0;
 

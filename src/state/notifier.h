@@ -59,9 +59,6 @@ public:
         });
     }
 
-    // Connects for the lifetime of the notifier; for owners that live exactly as long as the model.
-    void connectForever(Slot slot) { m_slots->push_back({m_nextId++, std::move(slot)}); }
-
     // Not named emit (nor any local named slots): Qt defines those words as macros in every file
     // that includes QObject.
     void notify(Args... args) const {

@@ -22,7 +22,6 @@ public:
     }
 
     void setHandler(std::function<void()> handler) { m_handler = std::move(handler); }
-    bool hasHandler() const { return static_cast<bool>(m_handler); }
     // The one entry point for the user's click and a program-made press.
     void click() {
         if (m_enabled && m_handler) {

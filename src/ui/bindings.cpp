@@ -11,17 +11,10 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "qt_text.h"
 #include "widget_subscriptions.h"
 
 namespace kvr {
-
-namespace {
-
-QString toQt(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 void Binder::dispatch(const std::function<void()>& action) const {
     action();

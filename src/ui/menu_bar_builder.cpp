@@ -8,15 +8,12 @@
 
 #include "bindings.h"
 #include "patterns/pattern_catalogue.h"
+#include "qt_text.h"
 #include "state/generator_tables.h"
 
 namespace kvr {
 
 namespace {
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QMenu* addMenu(QMenu* parent, QMenuBar* bar, std::string_view objectName, std::string_view title,
                MenuBarActions& result) {

@@ -4,13 +4,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "qt_text.h"
+
 namespace kvr {
 
 namespace {
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const QString kTextFilesFilter = QStringLiteral("Text (*.txt)");
 

@@ -9,15 +9,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "qt_text.h"
+
 namespace kvr {
-
-namespace {
-
-QString toQt(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 QLabel* WidgetFactory::text(const char* caption, QWidget* parent) const {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);

@@ -36,6 +36,8 @@ private slots:
     void leadingNumber_readsSignAndDigitsAndSaturates_data();
     void leadingNumber_readsSignAndDigitsAndSaturates();
     void leadingNumber_neverReadsPastTheText();
+    void numberWriters_useTheUnitsFormats_data();
+    void numberWriters_useTheUnitsFormats();
 };
 
 void TestUnitContract::versionReply_readsPrefixAndFirmware_data() {
@@ -190,6 +192,34 @@ void TestUnitContract::leadingNumber_neverReadsPastTheText() {
     QCOMPARE(qint64(leadingNumber(std::string_view(buffer).substr(0, 0))), qint64(0));
     const std::string sign = "-9";
     QCOMPARE(qint64(leadingNumber(std::string_view(sign).substr(0, 1))), qint64(0));
+}
+
+void TestUnitContract::numberWriters_useTheUnitsFormats_data() {
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("fourDigits");
+    QTest::newRow("zero") << qint64(0) << "0"
+                          << "0000";
+    QTest::newRow("one digit") << qint64(7) << "7"
+                               << "0007";
+    QTest::newRow("a 10-bit code") << qint64(504) << "504"
+                                   << "0504";
+    QTest::newRow("four digits, no padding") << qint64(1023) << "1023"
+                                             << "1023";
+    QTest::newRow("more than four digits") << qint64(4092) * 10 << "40920"
+                                           << "40920";
+    QTest::newRow("negative delta") << qint64(-12) << "-12"
+                                    << "-0012";
+    QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-9223372036854775808"
+                                   << "-9223372036854775808";
+}
+
+void TestUnitContract::numberWriters_useTheUnitsFormats() {
+    QFETCH(qint64, value);
+    QFETCH(QString, plain);
+    QFETCH(QString, fourDigits);
+    QCOMPARE(QString::fromStdString(kvr::plainNumber(value)), plain);
+    QCOMPARE(QString::fromStdString(kvr::fourDigitNumber(value)), fourDigits);
 }
 
 QTEST_GUILESS_MAIN(TestUnitContract)

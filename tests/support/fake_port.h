@@ -53,7 +53,6 @@ public:
     void write(std::string_view bytes) override;
     void drain() override {}
     std::optional<char> readChar() override;
-    bool hasBufferedData() const override { return !m_incoming.empty(); }
     WaitResult waitForData(std::chrono::milliseconds timeout) override;
 
 private:
