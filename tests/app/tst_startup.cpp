@@ -11,24 +11,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
+#include "support/qt_text.h"
 #include "support/scripted_unit.h"
 
 using namespace kvr;
 using namespace kvr::test;
 
 namespace {
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-QStringList toQt(const std::vector<std::string>& texts) {
-    QStringList list;
-    for (const auto& text : texts) {
-        list << qs(text);
-    }
-    return list;
-}
 
 QStringList rowsOf(const ListBox& list) {
     QStringList rows;
@@ -117,11 +106,11 @@ void TestStartup::launch_queriesOnlyAndDecidesDemoMode() {
     run.launch();
 
     // Queries only: nothing that would change what the generator shows.
-    QCOMPARE(toQt(run.unit.transcript), transcript);
+    QCOMPARE(qsList(run.unit.transcript), transcript);
     QCOMPARE(static_cast<int>(run.dialogs.messages.size()), messages);
     QCOMPARE(qs(run.controller.link.Connected_Text.text()), connected);
     QCOMPARE(run.controller.channel.Authorized(), authorized);
-    QCOMPARE(toQt(run.controller.link.PortPopup.rows()), portRows);
+    QCOMPARE(qsList(run.controller.link.PortPopup.rows()), portRows);
     QCOMPARE(run.controller.history.User_LB.rowCount(), 0);
 }
 
@@ -181,7 +170,7 @@ void TestStartup::launchTwice_secondRunShowsFirstRunsHistory() {
 
         first.controller.closeWindow();
 
-        QCOMPARE(toQt(first.port.events), (QStringList{"close", "flush"}));
+        QCOMPARE(qsList(first.port.events), (QStringList{"close", "flush"}));
         QCOMPARE(first.dialogs.messages.size(), std::size_t{0});
     }
     QCOMPARE(closedWith.size(), 3);
@@ -191,7 +180,7 @@ void TestStartup::launchTwice_secondRunShowsFirstRunsHistory() {
 
     QCOMPARE(rowsOf(second.controller.history.User_LB), closedWith);
     QCOMPARE(second.controller.history.User_LB.selectedIndex(), -1);
-    QCOMPARE(toQt(second.unit.transcript), (QStringList{"ver?", "ver?", "Model?"}));
+    QCOMPARE(qsList(second.unit.transcript), (QStringList{"ver?", "ver?", "Model?"}));
     QCOMPARE(second.dialogs.messages.size(), std::size_t{0});
 }
 

@@ -14,29 +14,20 @@
 #include "link/qt_serial_port.h"
 #include "state/text_control.h"
 #include "support/emulator_process.h"
+#include "support/qt_text.h"
 
 using kvr::CommandChannel;
 using kvr::QtSerialPortBinding;
 using kvr::test::EmulatorProcess;
+
+using kvr::test::bytesList;
+using kvr::test::bytesOf;
 
 namespace {
 
 const QByteArray kVerReply = "KVR-4100 v1.30\r\nOK\r\n";
 const QByteArray kPortErrorText(CommandChannel::kPortErrorText.data(),
                                 CommandChannel::kPortErrorText.size());
-
-// Compared as QByteArray so that a failure shows the bytes, CR and LF included.
-QByteArray bytesOf(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QByteArrayList linesOf(const std::vector<std::string>& lines) {
-    QByteArrayList list;
-    for (const std::string& line : lines) {
-        list << bytesOf(line);
-    }
-    return list;
-}
 
 double cpuSeconds() {
     timespec ts{};
@@ -109,7 +100,7 @@ void TestSerialE2e::commandSequence_arrivesInOrderWithEachReply() {
         QVERIFY2(link.channel.Reply().ends_with("OK\r\n"), command.constData());
     }
     QCOMPARE(bytesOf(link.channel.Reply()), QByteArray("KVR-4100 Kestrel Summit\r\nOK\r\n"));
-    QCOMPARE(linesOf(emu.transcript()), commands);
+    QCOMPARE(bytesList(emu.transcript()), commands);
     QCOMPARE(link.errorReports, 0);
 }
 
@@ -176,7 +167,7 @@ void TestSerialE2e::silentUnit_sendReturnsAfterSixtyTicks() {
     QCOMPARE(link.channel.ReplyReceived(), false);
     QCOMPARE(bytesOf(link.channel.Reply()), QByteArray());
     QCOMPARE(bytesOf(link.rxText.text()), QByteArray());
-    QCOMPARE(linesOf(emu.transcript()), QByteArrayList{"ver?"});
+    QCOMPARE(bytesList(emu.transcript()), QByteArrayList{"ver?"});
     QCOMPARE(link.errorReports, 0);
 }
 

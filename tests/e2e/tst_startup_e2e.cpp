@@ -9,20 +9,15 @@
 #include "link/qt_serial_port.h"
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
+#include "support/qt_text.h"
 
 using kvr::QtSerialPortBinding;
 using kvr::test::EmulatorProcess;
 using kvr::test::FakeDialogs;
 
-namespace {
+using kvr::test::qsList;
 
-QStringList linesOf(const std::vector<std::string>& lines) {
-    QStringList list;
-    for (const auto& line : lines) {
-        list << QString::fromStdString(line);
-    }
-    return list;
-}
+namespace {
 
 // The window's controller on the emulator's pty alone, so the machine's own ports play no part.
 struct Launch {
@@ -95,7 +90,7 @@ void TestStartupE2e::launch_queriesUnitAndDecidesDemoMode() {
     Launch launch(emulator.devicePath(), m_preferences.path());
     launch.run();
 
-    QCOMPARE(linesOf(emulator.transcript()), received);
+    QCOMPARE(qsList(emulator.transcript()), received);
     QCOMPARE(QString::fromStdString(launch.controller.link.Connected_Text.text()), connected);
     QCOMPARE(launch.controller.channel.Authorized(), authorized);
     QCOMPARE(launch.controller.state.KestrelSummit, summit);
@@ -136,7 +131,7 @@ void TestStartupE2e::patternChoice_reachesUnitInOrder() {
     launch.controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
     launch.controller.state.WSize.trigger(4);
 
-    QCOMPARE(linesOf(emulator.transcript()),
+    QCOMPARE(qsList(emulator.transcript()),
              (QStringList{"ver?", "ver?", "Model?", "NormalGS", "GS50", "WSize12.5"}));
     QCOMPARE(launch.controller.channel.Reply(), std::string("OK\r\n"));
     QCOMPARE(launch.controller.history.User_LB.cell(0, 0), std::string("GSWindow50"));

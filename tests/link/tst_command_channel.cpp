@@ -8,6 +8,7 @@
 #include "link/command_channel.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
+#include "support/qt_text.h"
 
 using namespace kvr;
 using namespace kvr::test;
@@ -24,10 +25,6 @@ struct Chunk {
     QByteArray bytes;
 };
 using Chunks = std::vector<Chunk>;
-
-QByteArray bytesOf(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string_view viewOf(const QByteArray& bytes) {
     return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));

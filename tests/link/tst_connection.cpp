@@ -10,6 +10,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
+#include "support/qt_text.h"
 #include "support/scripted_unit.h"
 
 using namespace kvr;
@@ -22,14 +23,6 @@ const QString kNoUnit =
 const QString kDemoTail =
     "This program will now run in demo mode without sending commands to the KVR-4100.";
 
-QStringList toQt(const std::vector<std::string>& texts) {
-    QStringList list;
-    for (const auto& text : texts) {
-        list << QString::fromStdString(text);
-    }
-    return list;
-}
-
 // "port command" per line, so a failure shows where each command went.
 QStringList portLines(const ScriptedUnit& unit) {
     QStringList list;
@@ -37,10 +30,6 @@ QStringList portLines(const ScriptedUnit& unit) {
         list << QString::number(port) + " " + QString::fromStdString(line);
     }
     return list;
-}
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 struct Rig {
@@ -124,7 +113,7 @@ void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
         }
     }
     QCOMPARE(atUnit, (QStringList{"ver?", "ver?", "Model?"}));
-    QCOMPARE(toQt(rig.panel.PortPopup.rows()), (QStringList{"0  ttyA", "1  ttyB", "2  ttyC"}));
+    QCOMPARE(qsList(rig.panel.PortPopup.rows()), (QStringList{"0  ttyA", "1  ttyB", "2  ttyC"}));
     QCOMPARE(rig.panel.PortPopup.selected(), unitPort);
     QCOMPARE(rig.connection.SelectedIndex(), unitPort);
     QCOMPARE(rig.connection.SerialPortCount(), 3);
@@ -133,7 +122,7 @@ void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
     QVERIFY(rig.port.isOpen());
     QCOMPARE(rig.port.boundIndex, unitPort);
     QVERIFY(rig.kestrelSummit);
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
     QCOMPARE(focusRequests, 1);
     QCOMPARE(qs(rig.panel.RxText.text()), QString("KVR-4100 Kestrel Summit\r\nOK\r\n"));
 }
@@ -184,11 +173,11 @@ void TestConnection::scanFirmwareNumber_decidesDemoMode() {
     rig.connection.ScanPorts();
 
     QCOMPARE(rig.channel.Authorized(), authorized);
-    QCOMPARE(toQt(rig.dialogs.messages), messages);
+    QCOMPARE(qsList(rig.dialogs.messages), messages);
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     // The label must be on screen before the message box holds the window.
     QCOMPARE(repaints, authorized ? 0 : 1);
-    QCOMPARE(toQt(rig.unit.transcript), (QStringList{"ver?", "ver?", "Model?"}));
+    QCOMPARE(qsList(rig.unit.transcript), (QStringList{"ver?", "ver?", "Model?"}));
 }
 
 void TestConnection::scanAnswerWithoutLeadingKvr_isNoUnit_data() {
@@ -214,7 +203,7 @@ void TestConnection::scanAnswerWithoutLeadingKvr_isNoUnit() {
     rig.connection.ScanPorts();
 
     QCOMPARE(portLines(rig.unit), (QStringList{"0 ver?", "1 ver?", "1 Model?"}));
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{kNoUnit});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{kNoUnit});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QVERIFY(!rig.channel.Authorized());
     // The last row is selected, which changes nothing because the label already reads "False".
@@ -256,9 +245,9 @@ void TestConnection::scanWithoutAnyPort_showsNoneAndDemoMode() {
 
     rig.connection.ScanPorts();
 
-    QCOMPARE(toQt(rig.panel.PortPopup.rows()), QStringList{"none"});
+    QCOMPARE(qsList(rig.panel.PortPopup.rows()), QStringList{"none"});
     QCOMPARE(rig.panel.PortPopup.selected(), -1);
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{kNoUnit});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{kNoUnit});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QVERIFY(!rig.channel.Authorized());
     // "Model?" is still written, to no port at all.
@@ -277,9 +266,9 @@ void TestConnection::pickPortAfterFailedScan_doesNothing() {
     rig.panel.PortPopup.select(2);
     rig.panel.PortPopup.select(0);
 
-    QCOMPARE(toQt(rig.port.events), QStringList{});
+    QCOMPARE(qsList(rig.port.events), QStringList{});
     QCOMPARE(portLines(rig.unit), QStringList{});
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QCOMPARE(rig.connection.SelectedIndex(), selectedBefore);
     QVERIFY(!rig.channel.Authorized());
@@ -293,14 +282,14 @@ void TestConnection::pickSilentPort_entersDemoModeNotConnected() {
 
     rig.panel.PortPopup.select(0);
 
-    QCOMPARE(toQt(rig.port.events), (QStringList{"close", "flush", "open 0"}));
+    QCOMPARE(qsList(rig.port.events), (QStringList{"close", "flush", "open 0"}));
     QCOMPARE(portLines(rig.unit), QStringList{"0 ver?"});
     // The firmware gate waits the long time-out of SendCommand.
     QVERIFY(rig.clock.elapsedTicksSince(start) >= 300);
     QCOMPARE(rig.connection.SelectedIndex(), 0);
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QVERIFY(!rig.channel.Authorized());
-    QCOMPARE(toQt(rig.dialogs.messages),
+    QCOMPARE(qsList(rig.dialogs.messages),
              QStringList{"Not connected to a KVR-4100\n\n \n\nThis program will now run in demo "
                          "mode."});
 }
@@ -313,10 +302,10 @@ void TestConnection::pickPortThatWillNotOpen_showsFalseWithoutMessage() {
 
     rig.panel.PortPopup.select(1);
 
-    QCOMPARE(toQt(rig.port.events), (QStringList{"close", "flush", "open failed 1"}));
+    QCOMPARE(qsList(rig.port.events), (QStringList{"close", "flush", "open failed 1"}));
     QCOMPARE(portLines(rig.unit), QStringList{});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
 }
 
 void TestConnection::portChangeInvalidIndex_showsMessageAndKeepsPortClosed_data() {
@@ -347,8 +336,8 @@ void TestConnection::portChangeInvalidIndex_showsMessageAndKeepsPortClosed() {
         rig.panel.PortPopup.select(row);
     }
 
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{message});
-    QCOMPARE(toQt(rig.port.events), (QStringList{"close", "flush"}));
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{message});
+    QCOMPARE(qsList(rig.port.events), (QStringList{"close", "flush"}));
     QVERIFY(!rig.port.isOpen());
     QCOMPARE(rig.connection.SerialPortCount(), portsLeft);
     QCOMPARE(rig.connection.SelectedIndex(), row);
@@ -362,7 +351,7 @@ void TestConnection::baudOpen_appliesDefaultRow() {
     rig.connection.BaudPopup_Open();
 
     QCOMPARE(rig.port.baud, 115200);
-    QCOMPARE(toQt(rig.port.events), QStringList{"baud 115200"});
+    QCOMPARE(qsList(rig.port.events), QStringList{"baud 115200"});
 }
 
 void TestConnection::baudChangeWhileConnected_resetsAtNewRateOnly_data() {
@@ -387,7 +376,7 @@ void TestConnection::baudChangeWhileConnected_resetsAtNewRateOnly() {
     rig.panel.BaudPopup.select(row);
 
     QCOMPARE(qs(rig.panel.BaudPopup.row(row)), QString::number(baud));
-    QCOMPARE(toQt(rig.port.events), (QStringList{"baud " + QString::number(baud), "reset"}));
+    QCOMPARE(qsList(rig.port.events), (QStringList{"baud " + QString::number(baud), "reset"}));
     QCOMPARE(rig.port.baud, baud);
     QVERIFY(rig.port.isOpen());
     QCOMPARE(rig.port.boundIndex, 1);
@@ -396,7 +385,7 @@ void TestConnection::baudChangeWhileConnected_resetsAtNewRateOnly() {
     QVERIFY(rig.channel.Authorized());
     QCOMPARE(rig.panel.PortPopup.selected(), 1);
     QCOMPARE(qs(rig.panel.RxText.text()), qs(rxBefore));
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
 }
 
 void TestConnection::reconnectWithUnitOff_triesEveryPortThenDemoMode() {
@@ -409,7 +398,7 @@ void TestConnection::reconnectWithUnitOff_triesEveryPortThenDemoMode() {
     rig.panel.ConnectPB.click();
 
     QCOMPARE(portLines(rig.unit), (QStringList{"0 ver?", "1 ver?", "2 ver?", "2 Model?"}));
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{kNoUnit});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{kNoUnit});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QVERIFY(!rig.channel.Authorized());
     QVERIFY(!rig.kestrelSummit);
@@ -423,7 +412,7 @@ void TestConnection::reconnectWithUnitOff_triesEveryPortThenDemoMode() {
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     QVERIFY(rig.channel.Authorized());
     QCOMPARE(rig.panel.PortPopup.selected(), 1);
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
 }
 
 void TestConnection::identityButton_clearsRxTextThenShowsAnswerEvenInDemoMode_data() {
@@ -463,13 +452,13 @@ void TestConnection::identityButton_clearsRxTextThenShowsAnswerEvenInDemoMode() 
                                                        : &rig.panel.Anz_Version_PB;
     pressed->click();
 
-    QCOMPARE(toQt(rig.unit.transcript), QStringList{command});
+    QCOMPARE(qsList(rig.unit.transcript), QStringList{command});
     QCOMPARE(shownAtRepaint, (QStringList{QString(), qs(answer)}));
     QCOMPARE(qs(rig.panel.RxText.text()), qs(answer));
     QVERIFY(!rig.channel.Authorized());
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     QVERIFY(!rig.kestrelSummit);
-    QCOMPARE(toQt(rig.dialogs.messages), QStringList{});
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

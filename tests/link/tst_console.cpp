@@ -8,6 +8,7 @@
 #include "link/link_panel.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
+#include "support/qt_text.h"
 #include "support/scripted_unit.h"
 
 using namespace kvr;
@@ -16,10 +17,6 @@ using namespace kvr::test;
 namespace {
 
 constexpr char kReturn = '\r';
-
-QString qs(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 struct Rig {
     Rig() : port(clock), unit(port) {

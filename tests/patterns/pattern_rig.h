@@ -11,6 +11,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
+#include "support/qt_text.h"
 #include "support/scripted_unit.h"
 
 namespace kvr::test {
@@ -34,14 +35,6 @@ struct PatternRig {
         state.setDefaultMarks();
     }
 
-    QStringList transcript() const {
-        QStringList lines;
-        for (const auto& line : unit.transcript) {
-            lines.append(QString::fromStdString(line));
-        }
-        return lines;
-    }
-
     QStringList historyRow(int index) const {
         QStringList cells;
         for (const auto& cell : history.User_LB.row(index)) {
@@ -63,6 +56,8 @@ struct PatternRig {
         }
         return marked;
     }
+
+    QStringList transcript() const { return qsList(unit.transcript); }
 };
 
 inline QString textOf(const Label& label) {

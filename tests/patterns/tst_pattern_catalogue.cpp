@@ -7,6 +7,7 @@
 
 #include "pattern_rig.h"
 #include "patterns/pattern_catalogue.h"
+#include "support/qt_text.h"
 
 using namespace kvr;
 using namespace kvr::test;
@@ -34,10 +35,6 @@ constexpr ArrayFacts kFacts[kPatternArrayCount] = {
 
 const ArrayFacts& factsOf(PatternArray array) {
     return kFacts[static_cast<int>(array)];
-}
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void addRow(const char* name, PatternArray array, int index, const QStringList& lines,

@@ -7,9 +7,12 @@
 
 #include "patterns/pattern_catalogue.h"
 #include "state/generator_tables.h"
+#include "support/qt_text.h"
 #include "window_rig.h"
 
 using kvr::test::WindowRig;
+
+using kvr::test::qs;
 
 namespace {
 
@@ -31,10 +34,6 @@ QStringList objectNamesOf(const QMenu* menu) {
         }
     }
     return names;
-}
-
-QString toQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -216,7 +215,7 @@ void TestMenuBar::choosingItem_deliversArrayIndex() {
     QStringList delivered;
     for (auto* a : arrays) {
         a->setHandler([&delivered, a](int i) {
-            delivered.append(QStringLiteral("%1(%2)").arg(toQt(a->name())).arg(i));
+            delivered.append(QStringLiteral("%1(%2)").arg(qs(a->name())).arg(i));
         });
     }
     QAction* action = rig.item(menu.toLatin1().constData(), caption);
@@ -231,12 +230,12 @@ void TestMenuBar::patternSubmenus_followCatalogue() {
     const auto& catalogue = kvr::patternCatalogue();
     QStringList submenus;
     for (const auto& group : catalogue) {
-        submenus.append(toQt(group.groupName));
+        submenus.append(qs(group.groupName));
         QMenu* menu = rig.menu(std::string(group.submenuName).c_str());
         QVERIFY2(menu != nullptr, std::string(group.submenuName).c_str());
         QStringList captions;
         for (const auto caption : group.captions) {
-            captions.append(toQt(caption));
+            captions.append(qs(caption));
         }
         QCOMPARE(captionsOf(menu), captions);
     }

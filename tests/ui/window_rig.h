@@ -13,6 +13,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
+#include "support/qt_text.h"
 #include "support/scripted_unit.h"
 #include "ui/main_window.h"
 
@@ -57,14 +58,7 @@ struct WindowRig {
         }
         return nullptr;
     }
-
-    QStringList transcript() const {
-        QStringList lines;
-        for (const auto& line : unit.transcript) {
-            lines.append(QString::fromStdString(line));
-        }
-        return lines;
-    }
+    QStringList transcript() const { return qsList(unit.transcript); }
 };
 
 }  // namespace kvr::test
