@@ -1,9 +1,8 @@
-// Runs the unit emulator as a child process and talks to it as a raw serial client.
+// A raw serial client of the emulator's pseudo-terminal, as a program without Qt would talk to it.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <cerrno>
@@ -13,48 +12,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#ifndef KVR_EMULATOR_PATH
-#error "KVR_EMULATOR_PATH must name the kvr4100-emulator executable"
-#endif
-
 namespace emutest {
 
 constexpr int kWaitMs = 2000;
-
-// The emulator process; stopped (SIGTERM, then SIGKILL) when it goes out of scope.
-class EmulatorProcess {
-public:
-    ~EmulatorProcess() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(kWaitMs))
-            m_process.kill();
-        m_process.waitForFinished(kWaitMs);
-    }
-
-    // Starts the emulator and takes the device path from its first output line.
-    bool start(const QStringList& arguments) {
-        m_process.start(QStringLiteral(KVR_EMULATOR_PATH), arguments);
-        if (!m_process.waitForStarted(kWaitMs))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine()) {
-            if (timer.elapsed() > kWaitMs || !m_process.waitForReadyRead(kWaitMs))
-                return false;
-        }
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-
-    const QString& device() const { return m_device; }
-    QProcess& process() { return m_process; }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
 
 // A raw, non-echoing client of the emulator's pseudo-terminal.
 class PortClient {

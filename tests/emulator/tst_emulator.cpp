@@ -7,9 +7,18 @@
 #include <csignal>
 
 #include "emulator_session.h"
+#include "support/emulator_process.h"
 
-using emutest::EmulatorProcess;
 using emutest::PortClient;
+using kvr::test::EmulatorProcess;
+
+namespace {
+
+QString deviceOf(const EmulatorProcess& emulator) {
+    return QString::fromStdString(emulator.devicePath());
+}
+
+}  // namespace
 
 class TestEmulator : public QObject {
     Q_OBJECT
@@ -48,13 +57,13 @@ private slots:
 
 private:
     // Starts the emulator with the arguments and opens its port.
-    bool connect(EmulatorProcess& emulator, PortClient& port, const QStringList& arguments);
+    // Opens the port of an emulator that started.
+    static bool connect(const EmulatorProcess& emulator, PortClient& port);
     static QByteArray cvalAfter(PortClient& port, const QByteArrayList& lines);
 };
 
-bool TestEmulator::connect(EmulatorProcess& emulator, PortClient& port,
-                           const QStringList& arguments) {
-    return emulator.start(arguments) && port.open(emulator.device());
+bool TestEmulator::connect(const EmulatorProcess& emulator, PortClient& port) {
+    return !emulator.devicePath().empty() && port.open(deviceOf(emulator));
 }
 
 QByteArray TestEmulator::cvalAfter(PortClient& port, const QByteArrayList& lines) {
@@ -109,9 +118,9 @@ void TestEmulator::query_answersPerOption() {
     QFETCH(QByteArray, command);
     QFETCH(QByteArray, reply);
 
-    EmulatorProcess emulator;
+    EmulatorProcess emulator(arguments);
     PortClient port;
-    QVERIFY(connect(emulator, port, arguments));
+    QVERIFY(connect(emulator, port));
     QCOMPARE(port.exchange(command), reply);
 }
 
@@ -130,9 +139,9 @@ void TestEmulator::ver_firmwareDigitsAt13And14() {
     QFETCH(QString, firmware);
     QFETCH(QByteArray, digits);
 
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--firmware", firmware});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--firmware", firmware}));
+    QVERIFY(connect(emulator, port));
     const QByteArray reply = port.exchange("ver?");
     QVERIFY2(reply.startsWith("KVR"), reply.constData());
     QCOMPARE(reply.mid(12, 2), digits);
@@ -142,7 +151,7 @@ void TestEmulator::ver_firmwareDigitsAt13And14() {
 void TestEmulator::framing_oneReplyPerCrLineLfIgnored() {
     EmulatorProcess emulator;
     PortClient port;
-    QVERIFY(connect(emulator, port, {}));
+    QVERIFY(connect(emulator, port));
     // A CR LF sender, two lines in one write: the LF must not make a third, empty line.
     QVERIFY(port.write("ver?\r\nModel?\r\n"));
     const QByteArray first("KVR-4100 v1.30\r\nOK\r\n");
@@ -168,9 +177,9 @@ void TestEmulator::lineLength_overLimitAnsweredEr02AndDiscarded() {
 
     QTemporaryDir dir;
     const QString transcript = dir.filePath("transcript.txt");
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--transcript", transcript});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--transcript", transcript}));
+    QVERIFY(connect(emulator, port));
     QCOMPARE(port.exchange(QByteArray(length, 'A')), reply);
     // Exactly one reply for the whole line, and the line after it is read afresh.
     QCOMPARE(port.exchange("ver?"), QByteArray("KVR-4100 v1.30\r\nOK\r\n"));
@@ -235,19 +244,19 @@ void TestEmulator::cval_loopBackThroughCableOrDut() {
     QFETCH(QByteArrayList, lines);
     QFETCH(QByteArray, reply);
 
-    EmulatorProcess emulator;
+    EmulatorProcess emulator(arguments);
     PortClient port;
-    QVERIFY(connect(emulator, port, arguments));
+    QVERIFY(connect(emulator, port));
     QCOMPARE(cvalAfter(port, lines), reply);
 }
 
 void TestEmulator::cval_seededNoiseRepeatableAndBounded() {
     const QStringList arguments{"--depth", "10", "--dut-noise", "3", "--seed", "7"};
     auto readings = [&arguments]() {
-        EmulatorProcess emulator;
+        EmulatorProcess emulator(arguments);
         PortClient port;
         QList<int> values;
-        if (!emulator.start(arguments) || !port.open(emulator.device()))
+        if (!connect(emulator, port))
             return values;
         QByteArray reply = cvalAfter(port, {"UColorRGB10", "051205120512"});
         for (int i = 0; i < 5; ++i, reply = port.exchange("@Cval?")) {
@@ -270,9 +279,9 @@ void TestEmulator::cval_seededNoiseRepeatableAndBounded() {
 }
 
 void TestEmulator::errorOn_answersEr01ForExactCommandOnly() {
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--error-on", "GS50", "--error-on", "Model?"});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--error-on", "GS50", "--error-on", "Model?"}));
+    QVERIFY(connect(emulator, port));
     QCOMPARE(port.exchange("GS50"), QByteArray("ER 01\r\n"));
     QCOMPARE(port.exchange("Model?"), QByteArray("ER 01\r\n"));
     QCOMPARE(port.exchange("GS5"), QByteArray("OK\r\n"));
@@ -280,9 +289,9 @@ void TestEmulator::errorOn_answersEr01ForExactCommandOnly() {
 }
 
 void TestEmulator::byteByByte_deliversWholeReplyInPieces() {
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--byte-by-byte"});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--byte-by-byte"}));
+    QVERIFY(connect(emulator, port));
     QVERIFY(port.write("Model?\r"));
     int pieces = 0;
     QCOMPARE(port.readReply(emutest::kWaitMs, &pieces),
@@ -303,17 +312,17 @@ void TestEmulator::stray_precedesEveryReply() {
     QFETCH(QString, stray);
     QFETCH(QByteArray, bytes);
 
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--stray", stray});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--stray", stray}));
+    QVERIFY(connect(emulator, port));
     QCOMPARE(port.exchange("ver?"), bytes + "KVR-4100 v1.30\r\nOK\r\n");
     QCOMPARE(port.exchange("GS50"), bytes + "OK\r\n");
 }
 
 void TestEmulator::latency_delaysEveryReply() {
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--latency-ms", "150"});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--latency-ms", "150"}));
+    QVERIFY(connect(emulator, port));
     for (int i = 0; i < 2; ++i) {
         QElapsedTimer timer;
         timer.start();
@@ -325,9 +334,9 @@ void TestEmulator::latency_delaysEveryReply() {
 void TestEmulator::silent_recordsButNeverAnswers() {
     QTemporaryDir dir;
     const QString transcript = dir.filePath("transcript.txt");
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--silent", "--transcript", transcript});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--silent", "--transcript", transcript}));
+    QVERIFY(connect(emulator, port));
     QVERIFY(port.write("ver?\r"));
     QCOMPARE(port.readFor(300), QByteArray());
     QFile file(transcript);
@@ -338,9 +347,9 @@ void TestEmulator::silent_recordsButNeverAnswers() {
 void TestEmulator::transcript_recordsEachLineAsReceivedWhileRunning() {
     QTemporaryDir dir;
     const QString transcript = dir.filePath("transcript.txt");
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--transcript", transcript});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--transcript", transcript}));
+    QVERIFY(connect(emulator, port));
 
     const QByteArrayList lines{"ver?",         "",      QByteArray("a\0b\xff", 4), "UColorRGB10",
                                "050405040504", "@Cval?"};
@@ -359,19 +368,19 @@ void TestEmulator::transcript_recordsEachLineAsReceivedWhileRunning() {
 void TestEmulator::reopen_portKeepsAnswering() {
     EmulatorProcess emulator;
     PortClient port;
-    QVERIFY(connect(emulator, port, {}));
+    QVERIFY(connect(emulator, port));
     for (int round = 0; round < 3; ++round) {
         QCOMPARE(port.exchange("ver?"), QByteArray("KVR-4100 v1.30\r\nOK\r\n"));
         port.close();
-        QVERIFY(port.open(emulator.device()));
+        QVERIFY(port.open(deviceOf(emulator)));
     }
     QCOMPARE(port.exchange("Model?"), QByteArray("KVR-4100 Kestrel Summit\r\nOK\r\n"));
 }
 
 void TestEmulator::hangupAfter_closesPortAndExitsZero() {
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--hangup-after", "2"});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--hangup-after", "2"}));
+    QVERIFY(connect(emulator, port));
     QCOMPARE(port.exchange("ver?"), QByteArray("KVR-4100 v1.30\r\nOK\r\n"));
     QCOMPARE(port.exchange("Model?"), QByteArray("KVR-4100 Kestrel Summit\r\nOK\r\n"));
     QVERIFY(port.waitForHangUp());
@@ -397,10 +406,10 @@ void TestEmulator::stopSignal_exitsZeroAndRemovesLink() {
     const QString link = dir.filePath("kvr4100");
     if (staleLink)
         QVERIFY(QFile::link(dir.filePath("gone"), link));
-    EmulatorProcess emulator;
+    EmulatorProcess emulator({"--link", link});
     PortClient port;
-    QVERIFY(connect(emulator, port, {"--link", link}));
-    QCOMPARE(QFileInfo(link).symLinkTarget(), emulator.device());
+    QVERIFY(connect(emulator, port));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), deviceOf(emulator));
 
     PortClient viaLink;
     QVERIFY(viaLink.open(link));

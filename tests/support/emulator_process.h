@@ -35,6 +35,8 @@ public:
     void kill();
     bool waitForExit(int timeoutMs);
     QString standardError();
+    // For checks of how the emulator itself ended.
+    QProcess& process() { return m_process; }
 
 private:
     QTemporaryDir m_dir;
