@@ -15,9 +15,9 @@
 #include "emulator_launch.h"
 #include "link/clock.h"
 #include "link/command_channel.h"
-#include "link/qt_serial_port.h"
+#include "link/qt/qt_serial_port.h"
+#include "panel/text_control.h"
 #include "raw_termios_client.h"
-#include "state/text_control.h"
 
 namespace {
 

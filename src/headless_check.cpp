@@ -39,10 +39,9 @@ int main() {
     const auto folder = std::filesystem::temp_directory_path() / "kvr-headless-check";
     std::filesystem::create_directories(folder);
     kvr::Controller controller(port, clock, dialogs, folder.string());
-    controller.openWindow();
-    controller.openApplication();
+    controller.start();
     controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
-    controller.closeWindow();
+    controller.shutdown();
     std::printf("headless: pattern %s, border %s, demo mode %s\n",
                 controller.state.Pattern_LBL.text().c_str(),
                 controller.state.Border_LBL.text().c_str(),

@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/controller.h"
 #include "link/clock.h"
-#include "link/qt_serial_port.h"
+#include "link/qt/qt_serial_port.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
@@ -65,9 +65,7 @@ int main(int argc, char* argv[]) {
 
     window.show();
     // The opening sequence may hold on a message box; the window is already on screen behind it.
-    controller.openWindow();
-    controller.openApplication();
-    controller.EnableMenuItems();
+    controller.start();
     if (screenshot) {
         kvr::scheduleScreenshot(window, *screenshot);
     }

@@ -2,11 +2,12 @@
 // and the explanatory and warning labels.
 #pragma once
 
-#include "state/check_box.h"
-#include "state/list_box.h"
-#include "state/push_button.h"
-#include "state/radio_group.h"
-#include "state/text_control.h"
+#include "analyzer/result_table.h"
+#include "panel/check_box.h"
+#include "panel/list_box.h"
+#include "panel/push_button.h"
+#include "panel/radio_group.h"
+#include "panel/text_control.h"
 
 namespace kvr {
 
@@ -31,8 +32,7 @@ struct AnalyzerPanel {
     PushButton AnzGrayscale_BB{"Grayscale"};
     PushButton AnzColors_BB{"Colors"};
     TextField testfield;
-    // Designed with 12 columns; set to 10 when it opens.
-    ListBox TLB{12};
+    ListBox TLB{kResultTableColumns};
     Label WarningLabel;
 };
 

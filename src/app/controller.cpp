@@ -1,6 +1,7 @@
 #include "app/controller.h"
 
 #include "analyzer/result_table.h"
+#include "state/menu_availability.h"
 
 namespace kvr {
 
@@ -10,6 +11,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       connection(channel, link, dialogs, state.KestrelSummit),
       console(channel, link),
       history(state, dialogs),
+      historyFiles(history.User_LB, dialogs),
       patternSelection(state, channel, history),
       patternModifiers(state, channel),
       preferences(dialogs, std::move(preferencesFolder)),
@@ -19,42 +21,22 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
     TLB_Open(analyzer.TLB);
 }
 
-void Controller::openApplication() {
-    state.setDefaultMarks();
-}
-
-void Controller::openWindow() {
+void Controller::start() {
     connection.ScanPorts();
     preferences.OpenPrefFile(history.User_LB);
-    // The pattern catalogue is constant data, ready before any menu can be used.
+    // The application's open handling comes after the window's opening sequence.
+    state.setDefaultMarks();
+    EnableMenuItems();
 }
 
-void Controller::closeWindow() {
+void Controller::shutdown() {
     m_port.close();
     m_port.flush();
     preferences.SavePrefFile(history.User_LB);
 }
 
 void Controller::EnableMenuItems() {
-    // Items created with automatic enabling are enabled; the format, output and HDR rules that
-    // disable some of them are applied here as they are built.
-    auto enableAll = [](MenuItemArray& array) {
-        for (int i = 0; i < array.count(); ++i) {
-            array.setEnabled(i, array.autoEnable());
-        }
-    };
-    enableAll(state.Output);
-    enableAll(state.DeepColor);
-    enableAll(state.Gray2Color);
-    for (auto* format : state.formatArrays()) {
-        enableAll(*format);
-    }
-    enableAll(state.WSize);
-    enableAll(state.CBSize);
-    enableAll(state.GS_PLUGE);
-    for (auto& pattern : state.patterns) {
-        enableAll(pattern);
-    }
+    applyMenuAvailability(state);
 }
 
 }  // namespace kvr

@@ -7,6 +7,7 @@
 #include "analyzer/analyzer_panel.h"
 #include "app/preferences_file.h"
 #include "hdr/hdr_panel.h"
+#include "history/history_files.h"
 #include "history/history_list.h"
 #include "link/clock.h"
 #include "link/command_channel.h"
@@ -14,9 +15,9 @@
 #include "link/console.h"
 #include "link/link_panel.h"
 #include "link/serial_port.h"
+#include "panel/dialogs.h"
 #include "patterns/pattern_modifiers.h"
 #include "patterns/pattern_selection.h"
-#include "state/dialogs.h"
 #include "state/generator_state.h"
 #include "userlevels/user_levels_panel.h"
 
@@ -39,17 +40,19 @@ public:
     Connection connection;
     Console console;
     HistoryList history;
+    HistoryFiles historyFiles;
     PatternSelection patternSelection;
     PatternModifiers patternModifiers;
     PreferencesFile preferences;
 
-    // The application's open handling: the default checkmarks.
-    void openApplication();
-    // The main window's opening sequence: find the unit, restore the history list.
-    void openWindow();
-    // The main window's closing: close and flush the port, save the history list.
-    void closeWindow();
-    // The menu-enabling pass, run before any menu opens and after every handler.
+    // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the
+    // history list from the preferences file, set the default checkmarks, and run the first
+    // enabling pass. The pattern catalogue is constant data, ready before any of it. Sends nothing
+    // that configures the generator.
+    void start();
+    // The closing: close and flush the port, save the history list. The window runs it once.
+    void shutdown();
+    // The menu-enabling pass, run before any menu opens and before a shortcut acts.
     void EnableMenuItems();
 
 private:

@@ -3,12 +3,10 @@
 // costs the previous history.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 
-#include "state/dialogs.h"
-#include "state/list_box.h"
+#include "panel/dialogs.h"
+#include "panel/list_box.h"
 
 namespace kvr {
 
@@ -17,9 +15,6 @@ public:
     static constexpr const char* kFileName = "KVR-4100 Desktop.pref";
     // An unreadable file is renamed to this name (then "-1", "-2", ...) rather than saved over.
     static constexpr const char* kSetAsideSuffix = ".unreadable";
-    // Beyond these the file is not a history this program wrote; see the .cpp for why.
-    static constexpr std::int64_t kMaxFileBytes = 64LL * 1024 * 1024;
-    static constexpr std::size_t kMaxRows = 1'000'000;
 
     // folder: the user's preferences folder; empty = the platform's standard one.
     PreferencesFile(Dialogs& dialogs, std::string folder = {});

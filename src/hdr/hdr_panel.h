@@ -3,9 +3,9 @@
 // state.
 #pragma once
 
-#include "state/push_button.h"
-#include "state/radio_group.h"
-#include "state/text_control.h"
+#include "panel/push_button.h"
+#include "panel/radio_group.h"
+#include "panel/text_control.h"
 
 namespace kvr {
 

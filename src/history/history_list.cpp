@@ -16,7 +16,7 @@ HistoryList::HistoryList(GeneratorState& state, Dialogs& dialogs)
 }
 
 void HistoryList::AddPattern2List(std::string_view historyName) {
-    if (RecordAll) {
+    if (RecordAll()) {
         User_LB.appendRow({std::string(historyName)});
         User_LB.select(User_LB.rowCount() - 1);
     }
@@ -29,13 +29,11 @@ void HistoryList::appendUserRow(ListBox::Row row) {
 }
 
 void HistoryList::recordUserOnly() {
-    RecordAll = false;
-    Record.setText("User Only");
+    Record.setText(std::string(kRecordUserText));
 }
 
 void HistoryList::recordAllPatterns() {
-    RecordAll = true;
-    Record.setText("All");
+    Record.setText(std::string(kRecordAllText));
 }
 
 void HistoryList::deleteLine() {

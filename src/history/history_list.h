@@ -4,23 +4,26 @@
 #include <string>
 #include <string_view>
 
-#include "state/dialogs.h"
+#include "panel/dialogs.h"
+#include "panel/list_box.h"
+#include "panel/push_button.h"
+#include "panel/text_control.h"
 #include "state/generator_state.h"
-#include "state/list_box.h"
-#include "state/push_button.h"
-#include "state/text_control.h"
 
 namespace kvr {
 
 class HistoryList {
 public:
     static constexpr int kColumnCount = 5;  // Pattern, Gray, Red, Green, Blue
+    static constexpr std::string_view kRecordAllText = "All";
+    static constexpr std::string_view kRecordUserText = "User Only";
 
     HistoryList(GeneratorState& state, Dialogs& dialogs);
 
     ListBox User_LB{kColumnCount};
-    bool RecordAll = true;
-    Label Record{"All"};
+    // The record mode, held by its label alone: "All" or "User Only".
+    Label Record{std::string(kRecordAllText)};
+    bool RecordAll() const { return Record.text() == kRecordAllText; }
 
     PushButton RecordUser_PB{"User Patterns"};
     PushButton RecordAll_PB{"All Patterns"};

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "clock.h"
+#include "panel/text_control.h"
 #include "serial_port.h"
-#include "state/text_control.h"
 
 namespace kvr {
 

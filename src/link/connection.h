@@ -8,7 +8,7 @@
 #include "link/command_channel.h"
 #include "link/link_panel.h"
 #include "link/serial_port.h"
-#include "state/dialogs.h"
+#include "panel/dialogs.h"
 
 namespace kvr {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "state/popup_list.h"
-#include "state/push_button.h"
-#include "state/text_control.h"
+#include "panel/popup_list.h"
+#include "panel/push_button.h"
+#include "panel/text_control.h"
 
 namespace kvr {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "state/number_text.h"
+#include "panel/number_text.h"
 
 namespace kvr {
 

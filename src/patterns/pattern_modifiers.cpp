@@ -4,21 +4,21 @@ namespace kvr {
 
 PatternModifiers::PatternModifiers(GeneratorState& state, CommandChannel& channel)
     : m_state(state), m_channel(channel) {
-    m_state.WSize.setHandler([this](int i) { _WSize_Action(i); });
-    m_state.CBSize.setHandler([this](int i) { _CBSize_Action(i); });
-    m_state.GS_PLUGE.setHandler([this](int i) { _GS_PLUGE_Action(i); });
+    m_state.WSize.setHandler([this](int i) { WSize_Action(i); });
+    m_state.CBSize.setHandler([this](int i) { CBSize_Action(i); });
+    m_state.GS_PLUGE.setHandler([this](int i) { GS_PLUGE_Action(i); });
 }
 
 // The unmark ranges are fixed (0 to 7, 0 to 1), not taken from the submenu's item count.
-void PatternModifiers::_WSize_Action(int index) {
+void PatternModifiers::WSize_Action(int index) {
     choose(m_state.WSize, 7, kWSizeTable, index);
 }
 
-void PatternModifiers::_CBSize_Action(int index) {
+void PatternModifiers::CBSize_Action(int index) {
     choose(m_state.CBSize, 7, kCBSizeTable, index);
 }
 
-void PatternModifiers::_GS_PLUGE_Action(int index) {
+void PatternModifiers::GS_PLUGE_Action(int index) {
     choose(m_state.GS_PLUGE, 1, kGsPlugeTable, index);
 }
 

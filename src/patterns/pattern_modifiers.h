@@ -14,9 +14,9 @@ public:
     // Routes WSize, CBSize and GS_PLUGE of the state to their handlers.
     PatternModifiers(GeneratorState& state, CommandChannel& channel);
 
-    void _WSize_Action(int index);
-    void _CBSize_Action(int index);
-    void _GS_PLUGE_Action(int index);
+    void WSize_Action(int index);
+    void CBSize_Action(int index);
+    void GS_PLUGE_Action(int index);
 
 private:
     void choose(MenuItemArray& array, int lastIndex, std::span<const ModifierRow> table, int index);

@@ -2,9 +2,9 @@
 // area, send its range and pattern commands and record it in the history.
 #pragma once
 
+#include "catalogue/pattern_catalogue.h"
 #include "history/history_list.h"
 #include "link/command_channel.h"
-#include "patterns/pattern_catalogue.h"
 #include "state/generator_state.h"
 
 namespace kvr {

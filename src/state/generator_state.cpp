@@ -1,8 +1,4 @@
-#include "generator_state.h"
-
-#include <vector>
-
-#include "generator_tables.h"
+#include "state/generator_state.h"
 
 namespace kvr {
 
@@ -63,6 +59,26 @@ std::array<MenuItemArray*, 6> GeneratorState::formatArrays() {
     return {&F5994, &F60, &F50, &F3DFP, &F3DSSH, &F3DTB};
 }
 
+std::vector<MenuItemArray*> GeneratorState::menuArrays() {
+    std::vector<MenuItemArray*> arrays{&Output, &DeepColor, &Channels, &Gray2Color};
+    for (auto* format : formatArrays()) {
+        arrays.push_back(format);
+    }
+    arrays.insert(arrays.end(), {&WSize, &CBSize, &GS_PLUGE});
+    for (auto& pattern : patterns) {
+        arrays.push_back(&pattern);
+    }
+    return arrays;
+}
+
+void GeneratorState::setFormatFlags(const FormatFlags& flags) {
+    if (flags == m_formatFlags) {
+        return;
+    }
+    m_formatFlags = flags;
+    formatFlagsChanged.notify();
+}
+
 bool GeneratorState::TenBitRequired() const {
     return (Color_Space.isSelected(1) || !HDR_RB.isSelected(0)) && HDR_BitDepth.isSelected(0);
 }
@@ -84,7 +100,7 @@ void GeneratorState::UpdateLabels() {
     const int d = DeepColor.currentIndex();
     const std::string outputCaption = Output.caption(k);
     if (TenBitRequired()) {
-        if (Format4K) {
+        if (Format4K()) {
             DeepColor_LBL.setText(std::string(kNotApplicableText));
             if (Output_LBL.text() == kOutput420Text) {
                 // The 4:2:0 format no longer applies once 10 bits are required.
@@ -94,7 +110,9 @@ void GeneratorState::UpdateLabels() {
             Output_LBL.setText(Output.caption(1));
             ClearOutputCheckmarks();
             Output.mark(1);
-            Previous_420 = false;
+            FormatFlags flags = m_formatFlags;
+            flags.previous420 = false;
+            setFormatFlags(flags);
         } else if (!Output.isMarked(0) && !Output.isMarked(1)) {
             DeepColor_LBL.setText(std::string(kDeepColorTable[1].labelText));
             DeepColor.unmark(0);
@@ -108,11 +126,11 @@ void GeneratorState::UpdateLabels() {
         }
         return;
     }
-    if ((Format4K6050 && !KestrelSummit) || Previous_420) {
+    if ((Format4K6050() && !KestrelSummit) || Previous_420()) {
         Output_LBL.setText(std::string(kOutput420Text));
         ClearOutputCheckmarks();
         DeepColor_LBL.setText(std::string(kNotApplicableText));
-    } else if (Format4K24) {
+    } else if (Format4K24()) {
         Output_LBL.setText(outputCaption);
         DeepColor_LBL.setText(std::string(kNotApplicableText));
     } else {

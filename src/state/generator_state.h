@@ -4,11 +4,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
-#include "menu_item_array.h"
-#include "patterns/pattern_catalogue.h"
-#include "radio_group.h"
-#include "text_control.h"
+#include "catalogue/pattern_catalogue.h"
+#include "panel/menu_item_array.h"
+#include "panel/notifier.h"
+#include "panel/radio_group.h"
+#include "panel/text_control.h"
+#include "state/generator_tables.h"
 
 namespace kvr {
 
@@ -36,6 +39,9 @@ public:
     }
     // The format arrays in menu order, F5994 to F3DTB.
     std::array<MenuItemArray*, 6> formatArrays();
+    // Every menu-item array of the menu bar, once each: what the enabling pass and the clear
+    // routines go over, so a new array is added here and nowhere else.
+    std::vector<MenuItemArray*> menuArrays();
 
     // Held by radio-button groups on the HDR tab; read here for the 10-bit rule.
     RadioGroup Color_Space;
@@ -43,10 +49,16 @@ public:
     RadioGroup HDR_BitDepth;
 
     bool KestrelSummit = false;
-    bool Format4K = false;
-    bool Format4K6050 = false;
-    bool Format4K24 = false;
-    bool Previous_420 = false;
+
+    // Format4K, Format4K6050, Format4K24 and Previous_420, as the last format chosen left them.
+    const FormatFlags& formatFlags() const { return m_formatFlags; }
+    void setFormatFlags(const FormatFlags& flags);
+    bool Format4K() const { return m_formatFlags.format4K; }
+    bool Format4K6050() const { return m_formatFlags.format4K6050; }
+    bool Format4K24() const { return m_formatFlags.format4K24; }
+    bool Previous_420() const { return m_formatFlags.previous420; }
+    // Emitted after the format flags changed.
+    Notifier<> formatFlagsChanged;
 
     // The border level last set with "Windows Border" plus its mode mark; empty = unit defaults.
     std::string BorderValueText;
@@ -66,6 +78,9 @@ public:
     void ClearOutputCheckmarks();
     void ClearFormatCheckmarks();
     void ClearPatternCheckmarks();
+
+private:
+    FormatFlags m_formatFlags;
 };
 
 }  // namespace kvr

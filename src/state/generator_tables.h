@@ -74,6 +74,8 @@ struct FormatFlags {
     bool format4K6050 = false;
     bool format4K24 = false;
     bool previous420 = false;
+
+    friend constexpr bool operator==(const FormatFlags&, const FormatFlags&) = default;
 };
 inline constexpr FormatFlags kNoFlags{};
 inline constexpr FormatFlags k4K24{true, false, true, false};

@@ -13,6 +13,7 @@
 
 #include "accessibility.h"
 #include "analyzer/analyzer_panel.h"
+#include "analyzer/result_table.h"
 #include "list_box_view.h"
 #include "widget_factory.h"
 #include "window_texts.h"
@@ -61,13 +62,12 @@ QWidget* settings(AnalyzerPanel& panel, const WidgetFactory& factory, QWidget* p
 
 ListBoxView::Options resultColumns() {
     ListBoxView::Options options;
-    // Ten columns of short numbers (twelve as designed, until the table opens); the label column
-    // is wider.
+    // A label column, then columns of short numbers; the last column takes what is left.
     options.columns.push_back({});
-    for (int c = 1; c < 12; ++c) {
+    for (int c = 1; c < kResultTableColumns; ++c) {
         options.columns.push_back({QString(), Qt::AlignCenter});
     }
-    options.columnWidths.assign(9, 76);
+    options.columnWidths.assign(kResultTableColumns - 1, 76);
     options.columnWidths.front() = 84;
     options.showHeadings = false;
     return options;

@@ -16,10 +16,6 @@
 
 namespace kvr {
 
-void Binder::dispatch(const std::function<void()>& action) const {
-    action();
-}
-
 void bindTextControlState(QWidget* widget, TextControl& model) {
     auto apply = [widget, &model] {
         widget->setEnabled(model.isEnabled());
@@ -93,8 +89,7 @@ void Binder::bind(QAbstractButton* button, PushButton& model) const {
     button->setEnabled(model.isEnabled());
     keepWhileAlive(
         button, model.changed.connect([button, &model] { button->setEnabled(model.isEnabled()); }));
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [this_ = *this, &model] { this_.dispatch([&model] { model.click(); }); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [&model] { model.click(); });
 }
 
 void Binder::bind(QCheckBox* box, CheckBox& model) const {
@@ -105,10 +100,10 @@ void Binder::bind(QCheckBox* box, CheckBox& model) const {
     };
     apply();
     keepWhileAlive(box, model.changed.connect(apply));
-    QObject::connect(box, &QCheckBox::clicked, box, [this_ = *this, apply, &model](bool checked) {
+    QObject::connect(box, &QCheckBox::clicked, box, [apply, &model](bool checked) {
         // Qt has already toggled the box; the model decides what it shows.
         apply();
-        this_.dispatch([&model, checked] { model.setChecked(checked); });
+        model.setChecked(checked);
     });
 }
 
@@ -131,12 +126,11 @@ void Binder::bind(const std::vector<QAbstractButton*>& buttons, RadioGroup& mode
     };
     apply();
     keepWhileAlive(owner, model.changed.connect(apply));
-    QObject::connect(group, &QButtonGroup::idClicked, owner,
-                     [this_ = *this, apply, &model](int id) {
-                         apply();
-                         // Re-selecting the selected button runs nothing: the model decides.
-                         this_.dispatch([&model, id] { model.select(id); });
-                     });
+    QObject::connect(group, &QButtonGroup::idClicked, owner, [apply, &model](int id) {
+        apply();
+        // Re-selecting the selected button runs nothing: the model decides.
+        model.select(id);
+    });
 }
 
 void Binder::bind(QComboBox* list, PopupList& model) const {
@@ -156,9 +150,9 @@ void Binder::bind(QComboBox* list, PopupList& model) const {
     };
     apply();
     keepWhileAlive(list, model.changed.connect(apply));
-    QObject::connect(list, &QComboBox::activated, list, [this_ = *this, apply, &model](int row) {
+    QObject::connect(list, &QComboBox::activated, list, [apply, &model](int row) {
         apply();
-        this_.dispatch([&model, row] { model.select(row); });
+        model.select(row);
     });
 }
 
@@ -176,12 +170,11 @@ void Binder::bind(const std::vector<QAction*>& actions, MenuItemArray& model) co
     for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
         actions[i]->setCheckable(true);
         apply(i);
-        QObject::connect(actions[i], &QAction::triggered, actions[i],
-                         [this_ = *this, apply, i, &model] {
-                             // Qt has already toggled the check mark; the handler sets the marks.
-                             apply(i);
-                             this_.dispatch([&model, i] { model.trigger(i); });
-                         });
+        QObject::connect(actions[i], &QAction::triggered, actions[i], [apply, i, &model] {
+            // Qt has already toggled the check mark; the handler sets the marks.
+            apply(i);
+            model.trigger(i);
+        });
     }
     // Held by the first action: the actions of one array live and die with their menu.
     if (!actions.empty()) {

@@ -3,15 +3,14 @@
 #pragma once
 
 #include <QtGlobal>
-#include <functional>
 #include <vector>
 
-#include "state/check_box.h"
-#include "state/menu_item_array.h"
-#include "state/popup_list.h"
-#include "state/push_button.h"
-#include "state/radio_group.h"
-#include "state/text_control.h"
+#include "panel/check_box.h"
+#include "panel/menu_item_array.h"
+#include "panel/popup_list.h"
+#include "panel/push_button.h"
+#include "panel/radio_group.h"
+#include "panel/text_control.h"
 
 QT_BEGIN_NAMESPACE
 class QAbstractButton;
@@ -40,11 +39,6 @@ public:
     void bind(QComboBox* list, PopupList& model) const;
     // actions[i] is the item with index i, whatever order the menu shows them in.
     void bind(const std::vector<QAction*>& actions, MenuItemArray& model) const;
-
-    // Runs a user's action on the model, then the after-action pass.
-    void dispatch(const std::function<void()>& action) const;
-
-private:
 };
 
 // The enabled, visible, repaint-now and focus requests that every text-bearing control shares.

@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "bindings.h"
-
 namespace kvr {
 
 namespace {
@@ -43,8 +41,8 @@ int keyCode(const QKeyEvent& event) {
 
 class KeyHook final : public QObject {
 public:
-    KeyHook(QLineEdit* field, Binder binder, std::function<void(int)> onKeyDown)
-        : QObject(field), m_binder(std::move(binder)), m_onKeyDown(std::move(onKeyDown)) {}
+    KeyHook(QLineEdit* field, std::function<void(int)> onKeyDown)
+        : QObject(field), m_onKeyDown(std::move(onKeyDown)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -52,21 +50,20 @@ protected:
             const auto& key = static_cast<const QKeyEvent&>(*event);
             if (isTypedKey(key)) {
                 const int code = keyCode(key);
-                m_binder.dispatch([this, code] { m_onKeyDown(code); });
+                m_onKeyDown(code);
             }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    Binder m_binder;
     std::function<void(int)> m_onKeyDown;
 };
 
 }  // namespace
 
-void installKeyHook(QLineEdit* field, const Binder& binder, std::function<void(int)> onKeyDown) {
-    field->installEventFilter(new KeyHook(field, binder, std::move(onKeyDown)));
+void installKeyHook(QLineEdit* field, std::function<void(int)> onKeyDown) {
+    field->installEventFilter(new KeyHook(field, std::move(onKeyDown)));
 }
 
 }  // namespace kvr

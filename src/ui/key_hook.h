@@ -11,10 +11,8 @@ QT_END_NAMESPACE
 
 namespace kvr {
 
-class Binder;
-
 // key: the typed character's code, 13 for Return or Enter, 8 for Backspace, 0 for keys that type
 // nothing. Shortcut chords and lone modifier keys are not typed keys and are not passed on.
-void installKeyHook(QLineEdit* field, const Binder& binder, std::function<void(int)> onKeyDown);
+void installKeyHook(QLineEdit* field, std::function<void(int)> onKeyDown);
 
 }  // namespace kvr

@@ -6,7 +6,7 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "state/list_box.h"
+#include "panel/list_box.h"
 
 namespace kvr {
 

@@ -99,11 +99,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::onOpenHistory() {
-    m_controller.EnableMenuItems();
+    m_controller.historyFiles.Load_History();
 }
 
 void MainWindow::onSaveHistory() {
-    m_controller.EnableMenuItems();
+    m_controller.historyFiles.Save_History();
 }
 
 void MainWindow::showAbout() {
@@ -122,7 +122,7 @@ void MainWindow::shutDownOnce() {
         return;
     }
     m_shutDown = true;
-    m_controller.closeWindow();
+    m_controller.shutdown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

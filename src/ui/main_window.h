@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    // The history file commands; their handlers come with the history file.
+    // The File menu's history file commands.
     void onOpenHistory();
     void onSaveHistory();
 

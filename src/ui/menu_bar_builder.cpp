@@ -7,7 +7,7 @@
 #include <span>
 
 #include "bindings.h"
-#include "patterns/pattern_catalogue.h"
+#include "catalogue/pattern_catalogue.h"
 #include "qt_text.h"
 #include "state/generator_tables.h"
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "state/dialogs.h"
+#include "panel/dialogs.h"
 
 namespace kvr {
 

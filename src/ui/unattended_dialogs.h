@@ -2,7 +2,7 @@
 // question is answered with its second button, so start-up never waits for a click.
 #pragma once
 
-#include "state/dialogs.h"
+#include "panel/dialogs.h"
 
 namespace kvr {
 

@@ -97,7 +97,7 @@ QWidget* test(LinkPanel& panel, Console& console, const WidgetFactory& factory, 
     QLineEdit* command = factory.field(panel.TxText, "TxText", box);
     commandCaption->setBuddy(command);
     command->setAccessibleName(QString::fromLatin1(texts::kCommandName));
-    installKeyHook(command, factory.binder(), [&console](int key) { console.TxText_KeyDown(key); });
+    installKeyHook(command, [&console](int key) { console.TxText_KeyDown(key); });
     column->addWidget(commandCaption);
     column->addWidget(command);
 

@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "state/notifier.h"
+#include "panel/notifier.h"
 
 namespace kvr {
 

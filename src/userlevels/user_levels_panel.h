@@ -1,9 +1,9 @@
 // The controls of the "User Values" tab through which levels are typed and user patterns shown.
 #pragma once
 
-#include "state/push_button.h"
-#include "state/radio_group.h"
-#include "state/text_control.h"
+#include "panel/push_button.h"
+#include "panel/radio_group.h"
+#include "panel/text_control.h"
 
 namespace kvr {
 

@@ -12,8 +12,9 @@
 #endif
 
 #include "app/preferences_file.h"
+#include "history/history_file.h"
 #include "history/history_line_format.h"
-#include "state/list_box.h"
+#include "panel/list_box.h"
 #include "support/fake_dialogs.h"
 
 using namespace kvr;
@@ -274,7 +275,7 @@ void TestPreferencesFile::openUnreadableFile_setsItAsideAndSavesBesideIt() {
         // Sparse, so the test writes almost nothing.
         QFile file(prefPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        originalSize = PreferencesFile::kMaxFileBytes + 1;
+        originalSize = kMaxHistoryFileBytes + 1;
         QVERIFY(file.resize(originalSize));
     }
     if (kind == "backup") {

@@ -38,10 +38,7 @@ struct Run {
           unit(port, unitPort),
           controller(port, clock, dialogs, folder.toStdString()) {}
 
-    void launch() {
-        controller.openWindow();
-        controller.openApplication();
-    }
+    void launch() { controller.start(); }
 
     FakeClock clock;
     FakePort port;
@@ -168,7 +165,7 @@ void TestStartup::launchTwice_secondRunShowsFirstRunsHistory() {
         closedWith = rowsOf(first.controller.history.User_LB);
         first.port.events.clear();
 
-        first.controller.closeWindow();
+        first.controller.shutdown();
 
         QCOMPARE(qsList(first.port.events), (QStringList{"close", "flush"}));
         QCOMPARE(first.dialogs.messages.size(), std::size_t{0});

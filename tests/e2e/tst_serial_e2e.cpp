@@ -11,8 +11,8 @@
 
 #include "link/clock.h"
 #include "link/command_channel.h"
-#include "link/qt_serial_port.h"
-#include "state/text_control.h"
+#include "link/qt/qt_serial_port.h"
+#include "panel/text_control.h"
 #include "support/emulator_process.h"
 #include "support/qt_text.h"
 

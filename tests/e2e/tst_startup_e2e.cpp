@@ -6,7 +6,7 @@
 
 #include "app/controller.h"
 #include "link/clock.h"
-#include "link/qt_serial_port.h"
+#include "link/qt/qt_serial_port.h"
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
 #include "support/qt_text.h"
@@ -25,10 +25,7 @@ struct Launch {
         : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
           controller(port, clock, dialogs, preferencesFolder.toStdString()) {}
 
-    void run() {
-        controller.openWindow();
-        controller.openApplication();
-    }
+    void run() { controller.start(); }
 
     QtSerialPortBinding port;
     kvr::SteadyClock clock;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "history/history_line_format.h"
-#include "state/list_box.h"
+#include "panel/list_box.h"
 
 using namespace kvr;
 

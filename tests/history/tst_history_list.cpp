@@ -67,7 +67,7 @@ void TestHistoryList::start_isEmptyRecordingAll() {
     QCOMPARE(rig.history.User_LB.rowCount(), 0);
     QCOMPARE(rig.history.User_LB.columnCount(), 5);
     QCOMPARE(rig.history.User_LB.selectedIndex(), -1);
-    QCOMPARE(rig.history.RecordAll, true);
+    QCOMPARE(rig.history.RecordAll(), true);
     QCOMPARE(text(rig.history.Record), QString("All"));
 }
 
@@ -77,13 +77,13 @@ void TestHistoryList::recordButtons_switchModeAndLabel() {
     QCOMPARE(QString::fromStdString(rig.history.RecordAll_PB.caption()), QString("All Patterns"));
 
     rig.history.RecordUser_PB.click();
-    QCOMPARE(rig.history.RecordAll, false);
+    QCOMPARE(rig.history.RecordAll(), false);
     QCOMPARE(text(rig.history.Record), QString("User Only"));
     rig.history.RecordUser_PB.click();
     QCOMPARE(text(rig.history.Record), QString("User Only"));
 
     rig.history.RecordAll_PB.click();
-    QCOMPARE(rig.history.RecordAll, true);
+    QCOMPARE(rig.history.RecordAll(), true);
     QCOMPARE(text(rig.history.Record), QString("All"));
     QVERIFY(rig.dialogs.questions.empty());
 }

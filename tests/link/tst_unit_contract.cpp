@@ -7,7 +7,7 @@
 #include <string>
 
 #include "link/unit_contract.h"
-#include "state/number_text.h"
+#include "panel/number_text.h"
 
 using namespace kvr;
 

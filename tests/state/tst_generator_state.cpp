@@ -7,6 +7,7 @@
 
 #include "state/generator_state.h"
 #include "state/generator_tables.h"
+#include "state/menu_availability.h"
 
 using namespace kvr;
 
@@ -45,10 +46,7 @@ void chooseFormat(GeneratorState& state, int family, int index) {
     state.ClearFormatCheckmarks();
     state.formatArrays().at(family)->mark(index);
     const FormatFlags flags = kFormatTables.at(family).rows[index].flags;
-    state.Format4K = flags.format4K;
-    state.Format4K6050 = flags.format4K6050;
-    state.Format4K24 = flags.format4K24;
-    state.Previous_420 = flags.previous420;
+    state.setFormatFlags(flags);
     state.Format_LBL.setText(std::string(kFormatTables.at(family).rows[index].caption));
 }
 
@@ -82,6 +80,9 @@ private slots:
     void updateWindowsBorderStatus_showsBorderOfGrayWindows_data();
     void updateWindowsBorderStatus_showsBorderOfGrayWindows();
     void clearCheckmarks_unmarkEveryItemOfTheirArrays();
+    void setFormatFlags_announcesOnlyAChange();
+    void menuArrays_listEveryMenuArrayOnce();
+    void enablingPass_appliesAutomaticEnabling();
 };
 
 void TestGeneratorState::start_labelsEmptyWithDefaultMarks() {
@@ -108,7 +109,7 @@ void TestGeneratorState::start_labelsEmptyWithDefaultMarks() {
                  array == PatternArray::Color75 ? QList<int>{0} : QList<int>{});
     }
     QCOMPARE(state.KestrelSummit, false);
-    QCOMPARE(state.Format4K || state.Format4K6050 || state.Format4K24 || state.Previous_420, false);
+    QVERIFY(state.formatFlags() == FormatFlags{});
     QCOMPARE(QString::fromStdString(state.BorderValueText), QString());
     QCOMPARE(state.Color_Space.selected(), 0);
     QCOMPARE(state.HDR_RB.selected(), 0);
@@ -314,7 +315,7 @@ void TestGeneratorState::updateLabels_appliesTheBitDepthAndFormatRules() {
     QCOMPARE(marksOf(state.Output), outputMarksAfter);
     QCOMPARE(marksOf(state.DeepColor), deepMarksAfter);
     QCOMPARE(markedFormats(state), formatsMarked);
-    QCOMPARE(state.Previous_420, previous420);
+    QCOMPARE(state.Previous_420(), previous420);
     QCOMPARE(state.DeepColor.currentIndex(),
              deepMarksAfter.isEmpty() ? 0 : deepMarksAfter.constLast());
 }
@@ -431,6 +432,59 @@ void TestGeneratorState::clearCheckmarks_unmarkEveryItemOfTheirArrays() {
     // The other selections are left alone.
     QCOMPARE(marksOf(state.DeepColor), QList<int>{0});
     QCOMPARE(marksOf(state.WSize), QList<int>{3});
+}
+
+void TestGeneratorState::setFormatFlags_announcesOnlyAChange() {
+    GeneratorState state;
+    int announced = 0;
+    const auto subscription = state.formatFlagsChanged.connect([&] { ++announced; });
+
+    state.setFormatFlags(k4K420);
+    QCOMPARE(announced, 1);
+    QCOMPARE(state.Format4K(), true);
+    QCOMPARE(state.Format4K6050(), true);
+    QCOMPARE(state.Format4K24(), false);
+    QCOMPARE(state.Previous_420(), true);
+
+    state.setFormatFlags(k4K420);
+    QCOMPARE(announced, 1);
+
+    state.setFormatFlags(kNoFlags);
+    QCOMPARE(announced, 2);
+    QVERIFY(state.formatFlags() == kNoFlags);
+}
+
+void TestGeneratorState::menuArrays_listEveryMenuArrayOnce() {
+    GeneratorState state;
+    QStringList names;
+    for (const MenuItemArray* array : state.menuArrays()) {
+        names << QString::fromStdString(array->name());
+    }
+    QCOMPARE(
+        names,
+        (QStringList{"Output",      "DeepColor",    "Channels",     "Gray2Color", "F5994", "F60",
+                     "F50",         "F3DFP",        "F3DSSH",       "F3DTB",      "WSize", "CBSize",
+                     "GS_PLUGE",    "Color75",      "Color100",     "Special",    "CMB",   "PLUGE",
+                     "Grayscale10", "Grayscale100", "Grayscale109", "Grayfield"}));
+}
+
+void TestGeneratorState::enablingPass_appliesAutomaticEnabling() {
+    GeneratorState state;
+    for (MenuItemArray* array : state.menuArrays()) {
+        for (int i = 0; i < array->count(); ++i) {
+            array->setEnabled(i, !array->autoEnable());
+        }
+    }
+
+    applyMenuAvailability(state);
+
+    for (const MenuItemArray* array : state.menuArrays()) {
+        for (int i = 0; i < array->count(); ++i) {
+            // Only the channel items are created without automatic enabling.
+            QVERIFY2(array->isEnabled(i) == (array != &state.Channels),
+                     qPrintable(QString::fromStdString(array->name()) + QString::number(i)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGeneratorState)

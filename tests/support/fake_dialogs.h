@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/dialogs.h"
+#include "panel/dialogs.h"
 
 namespace kvr::test {
 

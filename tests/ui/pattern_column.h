@@ -5,7 +5,7 @@
 #include <QAbstractItemModel>
 #include <QStringList>
 
-#include "state/list_box.h"
+#include "panel/list_box.h"
 
 namespace kvr::test {
 

@@ -90,7 +90,7 @@ void TestHistoryDrag::drag_movesRowInList() {
     QCOMPARE(selected.first().row(), expected);
 
     // The next save writes the list in the order the user dragged it into.
-    rig.controller.closeWindow();
+    rig.controller.shutdown();
     QFile saved(QString::fromStdString(rig.controller.preferences.path()));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QStringList savedOrder;

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "patterns/pattern_catalogue.h"
+#include "catalogue/pattern_catalogue.h"
 #include "state/generator_tables.h"
 #include "support/qt_text.h"
 #include "window_rig.h"
@@ -202,15 +202,7 @@ void TestMenuBar::choosingItem_deliversArrayIndex() {
     QFETCH(int, index);
     WindowRig rig;
     auto& state = rig.controller.state;
-    std::vector<kvr::MenuItemArray*> arrays{&state.Output,     &state.DeepColor, &state.Channels,
-                                            &state.Gray2Color, &state.WSize,     &state.CBSize,
-                                            &state.GS_PLUGE};
-    for (auto* format : state.formatArrays()) {
-        arrays.push_back(format);
-    }
-    for (auto& pattern : state.patterns) {
-        arrays.push_back(&pattern);
-    }
+    const std::vector<kvr::MenuItemArray*> arrays = state.menuArrays();
     // Every array records what reaches it, so a delivery to the wrong array shows too.
     QStringList delivered;
     for (auto* a : arrays) {

@@ -28,12 +28,13 @@ struct WindowRig {
     Controller controller{port, clock, dialogs, preferences.path().toStdString()};
     MainWindow window{controller};
 
-    // Connected to the unit on port 0, with the start-up marks, as after a normal start.
+    // Connected to the unit on port 0 without a scan, so the window's controls keep their initial
+    // contents; with the start-up marks and enabling, as after a normal start.
     WindowRig() {
         port.bind(0);
         port.open();
         controller.channel.setAuthorized(true);
-        controller.openApplication();
+        controller.state.setDefaultMarks();
         controller.EnableMenuItems();
         unit.clearTranscript();
     }

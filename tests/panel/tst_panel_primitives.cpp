@@ -4,11 +4,11 @@
 #include <QString>
 #include <QtTest>
 
-#include "state/check_box.h"
-#include "state/list_box.h"
-#include "state/menu_item_array.h"
-#include "state/popup_list.h"
-#include "state/radio_group.h"
+#include "panel/check_box.h"
+#include "panel/list_box.h"
+#include "panel/menu_item_array.h"
+#include "panel/popup_list.h"
+#include "panel/radio_group.h"
 
 using namespace kvr;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "notifier.h"
+#include "panel/notifier.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "menu_item_array.h"
+#include "panel/menu_item_array.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "pattern_rig.h"
-#include "patterns/pattern_catalogue.h"
+#include "catalogue/pattern_catalogue.h"
+#include "patterns/pattern_rig.h"
 #include "support/qt_text.h"
 
 using namespace kvr;

@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "panel/number_text.h"
 
 #include <limits>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "serial_port.h"
+#include "link/serial_port.h"
 
 QT_BEGIN_NAMESPACE
 class QSerialPort;

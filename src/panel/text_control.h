@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "notifier.h"
+#include "panel/notifier.h"
 
 namespace kvr {
 

@@ -1,4 +1,4 @@
-#include "list_box.h"
+#include "panel/list_box.h"
 
 namespace kvr {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "notifier.h"
+#include "panel/notifier.h"
 
 namespace kvr {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "notifier.h"
+#include "panel/notifier.h"
 
 namespace kvr {
 
