@@ -23,7 +23,8 @@ QStringList rawArguments(int argc, char* argv[]) {
     return arguments;
 }
 
-// Help and version are printed before the toolkit starts, so they work without a display.
+// Help, version and usage errors are printed before the toolkit starts, so they read the same with
+// or without a display.
 int finish(const kvr::CommandLine& commandLine) {
     std::FILE* out = commandLine.outcome == kvr::CommandLine::Outcome::Error ? stderr : stdout;
     std::fputs(commandLine.text.c_str(), out);
@@ -33,21 +34,16 @@ int finish(const kvr::CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const kvr::CommandLine early = kvr::parseCommandLine(rawArguments(argc, argv));
-    if (early.outcome == kvr::CommandLine::Outcome::ShowHelp ||
-        early.outcome == kvr::CommandLine::Outcome::ShowVersion) {
-        return finish(early);
+    // The toolkit's own options (-platform and the like) are passed over here and taken by
+    // QApplication below.
+    const kvr::CommandLine commandLine = kvr::parseCommandLine(rawArguments(argc, argv));
+    if (commandLine.outcome != kvr::CommandLine::Outcome::Run) {
+        return finish(commandLine);
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-4100 Desktop"));
     QApplication::setQuitOnLastWindowClosed(true);
-    // Parsed again without the toolkit's own options (-platform and the like), which the early
-    // pass could not know.
-    const kvr::CommandLine commandLine = kvr::parseCommandLine(QApplication::arguments());
-    if (commandLine.outcome != kvr::CommandLine::Outcome::Run) {
-        return finish(commandLine);
-    }
 
     const auto screenshot = kvr::screenshotRequestFromEnvironment();
     kvr::QtSerialPortBinding port(commandLine.ports);

@@ -3,12 +3,85 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
+#include <array>
 
 namespace kvr {
 
 namespace {
 
 constexpr int kUsageErrorExitCode = 2;
+
+// The options QApplication takes for itself, with one dash or two, read by the toolkit and never by
+// this program: those with a value take the next argument, and a few also "-name=VALUE".
+enum class Takes { Nothing, NextArgument, NextOrJoined, Joined };
+struct ToolkitOption {
+    const char* name;
+    Takes takes;
+};
+constexpr std::array kToolkitOptions{
+    ToolkitOption{"platform", Takes::NextArgument},
+    ToolkitOption{"platformpluginpath", Takes::NextArgument},
+    ToolkitOption{"platformtheme", Takes::NextArgument},
+    ToolkitOption{"plugin", Takes::NextArgument},
+    ToolkitOption{"qwindowgeometry", Takes::NextArgument},
+    ToolkitOption{"qwindowtitle", Takes::NextArgument},
+    ToolkitOption{"qwindowicon", Takes::NextArgument},
+    ToolkitOption{"geometry", Takes::NextArgument},
+    ToolkitOption{"title", Takes::NextArgument},
+    ToolkitOption{"icon", Takes::NextArgument},
+    ToolkitOption{"display", Takes::NextArgument},
+    ToolkitOption{"name", Takes::NextArgument},
+    ToolkitOption{"visual", Takes::NextArgument},
+    ToolkitOption{"session", Takes::NextArgument},
+    ToolkitOption{"style", Takes::NextOrJoined},
+    ToolkitOption{"stylesheet", Takes::NextOrJoined},
+    ToolkitOption{"qmljsdebugger", Takes::Joined},
+    ToolkitOption{"reverse", Takes::Nothing},
+    ToolkitOption{"widgetcount", Takes::Nothing},
+    ToolkitOption{"sync", Takes::Nothing},
+    ToolkitOption{"nograb", Takes::Nothing},
+    ToolkitOption{"dograb", Takes::Nothing},
+    ToolkitOption{"testability", Takes::Nothing},
+};
+
+// How many arguments from this one on belong to the toolkit: 0 when it is not one of its options.
+int toolkitArgumentCount(const QString& argument) {
+    if (!argument.startsWith('-')) {
+        return 0;
+    }
+    const QString word = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const bool joined = word.contains('=');
+    const QString name = word.section('=', 0, 0);
+    for (const ToolkitOption& option : kToolkitOptions) {
+        if (name != QLatin1String(option.name)) {
+            continue;
+        }
+        switch (option.takes) {
+            case Takes::Nothing:
+            case Takes::NextArgument:
+                return joined ? 0 : (option.takes == Takes::Nothing ? 1 : 2);
+            case Takes::NextOrJoined:
+                return joined ? 1 : 2;
+            case Takes::Joined:
+                return joined ? 1 : 0;
+        }
+    }
+    return 0;
+}
+
+QStringList withoutToolkitOptions(const QStringList& arguments) {
+    QStringList kept{arguments.first()};
+    for (qsizetype i = 1; i < arguments.size();) {
+        // A value is taken whatever it looks like, as the toolkit takes it.
+        const int count = toolkitArgumentCount(arguments[i]);
+        if (count == 0) {
+            kept.append(arguments[i++]);
+        } else {
+            i += count;
+        }
+    }
+    return kept;
+}
 
 std::string helpText() {
     const std::string name(kProgramName);
@@ -45,7 +118,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOptions({port, help, version});
 
     // The program name alone is a valid command line; an empty list is treated the same.
-    const QStringList withName = arguments.isEmpty() ? QStringList{QString()} : arguments;
+    const QStringList withName =
+        arguments.isEmpty() ? QStringList{QString()} : withoutToolkitOptions(arguments);
     if (!parser.parse(withName)) {
         return usageError(parser.errorText());
     }

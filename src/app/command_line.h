@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "version.h"
+
 namespace kvr {
 
 inline constexpr std::string_view kProgramName = "kvr4100-desktop";
-inline constexpr std::string_view kProgramVersion = "1.11";
+inline constexpr std::string_view kProgramVersion = kVersion;
 
 struct CommandLine {
     enum class Outcome { Run, ShowHelp, ShowVersion, Error };
@@ -23,7 +25,9 @@ struct CommandLine {
     int exitCode = 0;
 };
 
-// arguments: the whole list, the program's own name first (QCoreApplication::arguments()).
+// arguments: the whole list as the program received it, its own name first. The GUI toolkit's own
+// options (-platform NAME, -style=NAME, -reverse and the like) are passed over, so the list can be
+// read before the toolkit starts, with or without a display, and the toolkit still sees them.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 }  // namespace kvr

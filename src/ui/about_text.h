@@ -1,6 +1,8 @@
 // What the About window says: the program, its version and how to work with the unit.
 #pragma once
 
+#include "version.h"
+
 namespace kvr {
 
 inline constexpr const char* kAboutTitle = "About KVR-4100 Desktop";
@@ -9,7 +11,8 @@ inline constexpr const char* kAboutText =
     "KVR-4100 Desktop\n"
     "Control panel for the KVR-4100 video test-signal generator and HDMI analyzer\n"
     "\n"
-    "Version 1.11  -  First release of the KVR-4100 Desktop\n"
+    "Version " KVR_VERSION_TEXT
+    "  -  First release of the KVR-4100 Desktop\n"
     "\n"
     "Important Notes:\n"
     "1. Connect the KVR-4100 by USB and switch it on before you open this program. If you opened "

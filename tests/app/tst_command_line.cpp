@@ -53,7 +53,7 @@ void TestCommandLine::arguments_giveOutcomePortsAndExitCode_data() {
         << QStringList{"--port", "/dev/ttyUSB0", "-h"} << Outcome::ShowHelp << QStringList{} << 0
         << "--port DEVICE";
     QTest::newRow("version") << QStringList{"--version"} << Outcome::ShowVersion << QStringList{}
-                             << 0 << "kvr4100-desktop 1.11\n";
+                             << 0 << QString("kvr4100-desktop %1\n").arg(kVersion);
     QTest::newRow("unknown option") << QStringList{"--baud", "9600"} << Outcome::Error
                                     << QStringList{} << 2 << "Unknown option 'baud'";
     QTest::newRow("unknown beats help") << QStringList{"--help", "--verbose"} << Outcome::Error
@@ -64,6 +64,20 @@ void TestCommandLine::arguments_giveOutcomePortsAndExitCode_data() {
                                   << "--port needs a device path";
     QTest::newRow("stray argument") << QStringList{"/dev/ttyUSB0"} << Outcome::Error
                                     << QStringList{} << 2 << "unexpected argument '/dev/ttyUSB0'";
+    // The toolkit's own options are left to it, with their values, wherever they stand.
+    QTest::newRow("toolkit options passed over")
+        << QStringList{"-platform",      "offscreen", "--port",         "/dev/ttyUSB0",
+                       "--style=fusion", "-reverse",  "--qwindowtitle", "--port"}
+        << Outcome::Run << QStringList{"/dev/ttyUSB0"} << 0 << QString();
+    QTest::newRow("toolkit option does not hide help")
+        << QStringList{"-platform", "xcb", "--help"} << Outcome::ShowHelp << QStringList{} << 0
+        << "Usage:";
+    QTest::newRow("unknown option among toolkit options")
+        << QStringList{"-platform", "offscreen", "--colour"} << Outcome::Error << QStringList{} << 2
+        << "Unknown option 'colour'";
+    QTest::newRow("toolkit name with a value it cannot take")
+        << QStringList{"-platform=offscreen"} << Outcome::Error << QStringList{} << 2
+        << "Unknown option";
     QTest::newRow("single dash word") << QStringList{"-port", "/dev/ttyUSB0"} << Outcome::Error
                                       << QStringList{} << 2 << "Unknown option";
 }

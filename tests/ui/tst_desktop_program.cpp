@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/emulator_process.h"
+#include "version.h"
 
 namespace {
 
@@ -39,41 +40,49 @@ class TestDesktopProgram : public QObject {
     Q_OBJECT
 
 private slots:
-    void helpAndVersion_needNoDisplay_data();
-    void helpAndVersion_needNoDisplay();
-    void unknownOption_endsWithUsageError();
+    void commandLine_readsSameWithAndWithoutDisplay_data();
+    void commandLine_readsSameWithAndWithoutDisplay();
     void screenshotRun_startsShowsAndSavesHistory();
 };
 
-void TestDesktopProgram::helpAndVersion_needNoDisplay_data() {
-    QTest::addColumn<QString>("option");
+void TestDesktopProgram::commandLine_readsSameWithAndWithoutDisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("startOfOutput");
-    QTest::newRow("version") << "--version"
-                             << "kvr4100-desktop 1.11\n";
-    QTest::newRow("help") << "--help"
-                          << "Usage: kvr4100-desktop [--port DEVICE]";
+    QTest::addColumn<QString>("startOfError");
+    const QString version = QString("kvr4100-desktop %1\n").arg(kvr::kVersion);
+    const QString usage = QStringLiteral("Usage: kvr4100-desktop [--port DEVICE]");
+    const QString unknown = QStringLiteral("kvr4100-desktop: Unknown option 'colour'.\n");
+    for (const bool display : {false, true}) {
+        const char* where = display ? "offscreen" : "no display";
+        QTest::addRow("version, %s", where)
+            << QStringList{"--version"} << 0 << version << QString();
+        QTest::addRow("help, %s", where) << QStringList{"--help"} << 0 << usage << QString();
+        QTest::addRow("unknown option, %s", where)
+            << QStringList{"--colour"} << 2 << QString() << unknown;
+        QTest::addRow("toolkit option then version, %s", where)
+            << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString();
+    }
 }
 
-void TestDesktopProgram::helpAndVersion_needNoDisplay() {
-    QFETCH(QString, option);
+void TestDesktopProgram::commandLine_readsSameWithAndWithoutDisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
     QFETCH(QString, startOfOutput);
+    QFETCH(QString, startOfError);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const Run run = runDesktop({option}, environment);
-    QCOMPARE(run.exitCode, 0);
+    if (QString(QTest::currentDataTag()).endsWith(QLatin1String("offscreen"))) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
+    const Run run = runDesktop(arguments, environment);
+    QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.out.startsWith(startOfOutput), qPrintable(run.out));
-}
-
-void TestDesktopProgram::unknownOption_endsWithUsageError() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const Run run = runDesktop({QStringLiteral("--colour")}, environment);
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains(QStringLiteral("kvr4100-desktop: Unknown option")),
-             qPrintable(run.err));
-    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.startsWith(startOfError), qPrintable(run.err));
+    QCOMPARE(run.out.isEmpty(), startOfOutput.isEmpty());
+    QCOMPARE(run.err.isEmpty(), startOfError.isEmpty());
 }
 
 void TestDesktopProgram::screenshotRun_startsShowsAndSavesHistory() {
@@ -86,8 +95,11 @@ void TestDesktopProgram::screenshotRun_startsShowsAndSavesHistory() {
         file.write(history);
     }
     const QString picture = home.filePath(QStringLiteral("usb.png"));
+    // The platform comes from the toolkit's own option, which the program's parser leaves to it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
     environment.insert(QStringLiteral("KVR_SCREENSHOT"), picture);
     environment.insert(QStringLiteral("KVR_SCREENSHOT_TAB"), QStringLiteral("3"));
@@ -95,8 +107,10 @@ void TestDesktopProgram::screenshotRun_startsShowsAndSavesHistory() {
     // port of the machine is asked anything.
     kvr::test::EmulatorProcess emulator({QStringLiteral("--edition"), QStringLiteral("kestrel")});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    const Run run = runDesktop(
-        {QStringLiteral("--port"), QString::fromStdString(emulator.devicePath())}, environment);
+    const Run run =
+        runDesktop({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                    QStringLiteral("--port"), QString::fromStdString(emulator.devicePath())},
+                   environment);
 
     QCOMPARE(run.exitCode, 0);
     // No message of any kind: the unit was found and its firmware is supported.

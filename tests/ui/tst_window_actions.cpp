@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "ui/about_window.h"
+#include "version.h"
 #include "window_rig.h"
 
 using kvr::test::WindowRig;
@@ -203,7 +204,8 @@ void TestWindowActions::about_showsOneModalWindowAtATime() {
     QVERIFY(ok->geometry().bottom() > about->height() / 2);
     const QString text = about->findChild<QTextEdit*>(QStringLiteral("StaticText1"))->toPlainText();
     const QStringList inOrder{"KVR-4100 Desktop\n",
-                              "\n\nVersion 1.11  -  First release of the KVR-4100 Desktop\n",
+                              "\n\nVersion " KVR_VERSION_TEXT
+                              "  -  First release of the KVR-4100 Desktop\n",
                               "\nImportant Notes:\n1. ",
                               "\n2. ",
                               "Reconnect After KVR-4100 Power Cycled",
