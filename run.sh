@@ -17,11 +17,16 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
   exit 1
 fi
 
+echo "run.sh: checking the Debian packages the build needs"
 scripts/install-deps.sh
+echo "run.sh: configuring build/"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+# Only what is run here; ./test.sh builds the tests and benchmarks too.
+echo "run.sh: building kvr4100-desktop and kvr4100-emulator (the first build takes a few minutes)"
+cmake --build build -j"$(nproc)" --target kvr4100-desktop kvr4100-emulator
 
 if [ "$use_emulator" -eq 0 ]; then
+  echo "run.sh: starting kvr4100-desktop on the serial ports of this machine"
   exec build/src/kvr4100-desktop
 fi
 
@@ -38,5 +43,5 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$device" ] || { echo "run.sh: the emulator did not report its device" >&2; exit 1; }
-echo "Emulated KVR-4100 on $device"
+echo "run.sh: starting kvr4100-desktop with an emulated KVR-4100 on $device"
 build/src/kvr4100-desktop --port "$device"
