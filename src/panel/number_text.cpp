@@ -28,6 +28,12 @@ std::string plainNumber(std::int64_t value) {
     return std::to_string(value);
 }
 
+std::string unsignedNumber(std::int64_t value) {
+    // The magnitude in unsigned arithmetic: negating the lowest int64 would overflow.
+    return std::to_string(value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                    : static_cast<std::uint64_t>(value));
+}
+
 std::string fourDigitNumber(std::int64_t value) {
     const auto magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

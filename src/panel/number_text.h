@@ -15,6 +15,10 @@ std::int64_t leadingNumber(std::string_view text);
 // Plain decimal digits, no leading zeros, a minus sign when negative.
 std::string plainNumber(std::int64_t value);
 
+// The "###;###;0" format: plain digits with no leading zeros; its negative section holds no minus
+// sign, so -20 is written "20".
+std::string unsignedNumber(std::int64_t value);
+
 // At least four digits, zero-padded ("0000" format).
 std::string fourDigitNumber(std::int64_t value);
 
