@@ -9,6 +9,7 @@
 #include "hdr/hdr_panel.h"
 #include "history/history_files.h"
 #include "history/history_list.h"
+#include "history/history_replay.h"
 #include "link/clock.h"
 #include "link/command_channel.h"
 #include "link/connection.h"
@@ -41,6 +42,7 @@ public:
     Console console;
     HistoryList history;
     HistoryFiles historyFiles;
+    HistoryReplay historyReplay;
     PatternSelection patternSelection;
     PatternModifiers patternModifiers;
     PreferencesFile preferences;
