@@ -16,6 +16,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       patternSelection(state, channel, history),
       patternModifiers(state, channel),
       preferences(dialogs, std::move(preferencesFolder)),
+      historyAutosave(history.User_LB, preferences, m_saveTimer),
       m_port(port) {
     // The controls' own opening handlers run when the window is built, before its opening sequence.
     connection.BaudPopup_Open();
@@ -25,6 +26,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
 void Controller::start() {
     connection.ScanPorts();
     preferences.OpenPrefFile(history.User_LB);
+    historyAutosave.discardPending();
     // The application's open handling comes after the window's opening sequence.
     state.setDefaultMarks();
     EnableMenuItems();
@@ -33,7 +35,7 @@ void Controller::start() {
 void Controller::shutdown() {
     m_port.close();
     m_port.flush();
-    preferences.SavePrefFile(history.User_LB);
+    historyAutosave.saveNow();
 }
 
 void Controller::EnableMenuItems() {

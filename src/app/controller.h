@@ -5,7 +5,9 @@
 #include <string>
 
 #include "analyzer/analyzer_panel.h"
+#include "app/history_autosave.h"
 #include "app/preferences_file.h"
+#include "app/qt_timer.h"
 #include "hdr/hdr_panel.h"
 #include "history/history_files.h"
 #include "history/history_list.h"
@@ -25,6 +27,9 @@
 namespace kvr {
 
 class Controller {
+    // Declared first: the autosave below holds it.
+    QtTimer m_saveTimer;
+
 public:
     // preferencesFolder: empty = the platform's standard preferences folder.
     Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
@@ -46,6 +51,7 @@ public:
     PatternSelection patternSelection;
     PatternModifiers patternModifiers;
     PreferencesFile preferences;
+    HistoryAutosave historyAutosave;
 
     // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the
     // history list from the preferences file, set the default checkmarks, and run the first
