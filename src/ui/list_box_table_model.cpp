@@ -10,6 +10,22 @@ namespace {
 
 const QString kRowMimeType = QStringLiteral("application/x-kvr-list-row");
 
+// A cell loaded from a file may be kilobytes long; the view lays out and elides whatever text it is
+// given on every repaint, so it gets no more than a column could ever show.
+constexpr std::size_t kMaxShownBytes = 256;
+
+QString shownText(const std::string& cell) {
+    if (cell.size() <= kMaxShownBytes) {
+        return QString::fromStdString(cell);
+    }
+    std::size_t end = kMaxShownBytes;
+    // Cut before a UTF-8 continuation byte, not through a character.
+    while (end > 0 && (static_cast<unsigned char>(cell[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return QString::fromUtf8(cell.data(), static_cast<qsizetype>(end)) + QChar(0x2026);
+}
+
 // Sets a flag for the length of a scope.
 class FollowScope {
 public:
@@ -77,7 +93,7 @@ QVariant ListBoxTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return QString::fromStdString(m_list.cell(index.row(), index.column()));
+        return shownText(m_list.cell(index.row(), index.column()));
     }
     if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(m_columns.size())) {
         return QVariant::fromValue(m_columns[static_cast<std::size_t>(index.column())].alignment);
