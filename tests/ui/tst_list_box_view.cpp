@@ -38,6 +38,8 @@ private slots:
     void drop_asTheViewCallsIt_movesRow();
     void columnCountChange_resetsView();
     void longList_opensWithFixedRowHeight();
+    void longCell_showsShortPrefixWholeCharacters_data();
+    void longCell_showsShortPrefixWholeCharacters();
 };
 
 void TestListBoxView::historyList_showsHeadingsWidthsAlignment() {
@@ -201,6 +203,30 @@ void TestListBoxView::longList_opensWithFixedRowHeight() {
     QCoreApplication::processEvents();
     QCOMPARE(view.rowAt(view.viewport()->height() - 2), 99'999);
     QCOMPARE(view.rowHeight(0), view.rowHeight(99'999));
+}
+
+void TestListBoxView::longCell_showsShortPrefixWholeCharacters_data() {
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<QString>("shown");
+
+    const QByteArray longLine(4 * 1024 * 1024, 'x');
+    QTest::newRow("short cell as it is") << QByteArray("GrayWindow%") << "GrayWindow%";
+    QTest::newRow("4 MiB cell: a prefix and an ellipsis")
+        << longLine << QString(256, 'x') + QChar(0x2026);
+    // An "é" (two bytes) straddling the cut is left out whole, not shown as a broken character.
+    QTest::newRow("cut before a character, not through it")
+        << QByteArray(255, 'a') + "\xc3\xa9" + QByteArray(100, 'b')
+        << QString(255, 'a') + QChar(0x2026);
+}
+
+void TestListBoxView::longCell_showsShortPrefixWholeCharacters() {
+    QFETCH(QByteArray, cell);
+    QFETCH(QString, shown);
+
+    kvr::ListBox list(5);
+    kvr::ListBoxView view(list, historyOptions());
+    list.appendRow({"GSWindow50", cell.toStdString()});
+    QCOMPARE(view.model()->index(0, 1).data().toString(), shown);
 }
 
 QTEST_MAIN(TestListBoxView)
