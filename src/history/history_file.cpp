@@ -76,6 +76,12 @@ HistoryFileRead readHistoryFile(const std::string& path) {
                 "it has more than " + std::to_string(kMaxHistoryRows) +
                     " lines, far more than a history list can have"};
     }
+    if (const std::size_t line = firstOverlongLine(text); line != 0) {
+        return {{},
+                "its line " + std::to_string(line) + " is longer than " +
+                    std::to_string(kMaxHistoryLineBytes) +
+                    " bytes, far longer than a history line can be"};
+    }
     return {parseHistoryText(text), {}};
 }
 

@@ -39,6 +39,27 @@ ListBox::Row parseHistoryLine(std::string_view line) {
     return row;
 }
 
+std::size_t firstOverlongLine(std::string_view text, std::size_t maxBytes) {
+    std::size_t line = 1;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (end - start > maxBytes) {
+            return line;
+        }
+        // The same line ends as parseHistoryText: CRLF, LF or a lone CR.
+        start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+        ++line;
+    }
+    return 0;
+}
+
 std::vector<ListBox::Row> parseHistoryText(std::string_view text) {
     std::vector<ListBox::Row> rows;
     std::size_t start = 0;

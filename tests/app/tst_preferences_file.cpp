@@ -253,6 +253,7 @@ void TestPreferencesFile::openUnreadableFile_setsItAsideAndSavesBesideIt_data() 
 
     QTest::newRow("larger than 64 MiB") << "huge" << kPrefName + ".unreadable";
     QTest::newRow("more than a million lines") << "lines" << kPrefName + ".unreadable";
+    QTest::newRow("one line of 60 MB") << "long line" << kPrefName + ".unreadable";
     QTest::newRow("a folder") << "folder" << kPrefName + ".unreadable";
     QTest::newRow("an earlier backup is kept") << "backup" << kPrefName + ".unreadable-1";
 }
@@ -271,6 +272,10 @@ void TestPreferencesFile::openUnreadableFile_setsItAsideAndSavesBesideIt() {
     } else if (kind == "lines") {
         QVERIFY(writeFile(prefPath, QByteArray(1'000'001, '\n')));
         originalSize = 1'000'001;
+    } else if (kind == "long line") {
+        const QByteArray content = "ColorBars75,,,,\n" + QByteArray(60'000'000, 'x') + "\r\n";
+        QVERIFY(writeFile(prefPath, content));
+        originalSize = content.size();
     } else {
         // Sparse, so the test writes almost nothing.
         QFile file(prefPath);
@@ -292,6 +297,9 @@ void TestPreferencesFile::openUnreadableFile_setsItAsideAndSavesBesideIt() {
     const QString message = QString::fromStdString(dialogs.messages[0]);
     QVERIFY2(message.contains(prefPath), qPrintable(message));
     QVERIFY2(message.contains(dir.filePath(backupName)), qPrintable(message));
+    if (kind == "long line") {
+        QVERIFY2(message.contains("its line 2 is longer than 4096 bytes"), qPrintable(message));
+    }
     QVERIFY(!QFileInfo::exists(prefPath));
 
     list.appendRow({"ColorBars75"});

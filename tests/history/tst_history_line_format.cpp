@@ -61,6 +61,8 @@ private slots:
     void parseText_oneRowPerLineWhateverTheLineEnd();
     void formatText_endsEveryLineAndReadsBackCellForCell();
     void formatText_emptyListGivesEmptyText();
+    void overlongLine_foundByNumberWhateverTheLineEnd_data();
+    void overlongLine_foundByNumberWhateverTheLineEnd();
 };
 
 void TestHistoryLineFormat::formatLine_joinsFiveCellsWithFourCommas_data() {
@@ -163,6 +165,27 @@ void TestHistoryLineFormat::formatText_emptyListGivesEmptyText() {
     ListBox list(5);
 
     QCOMPARE(bytes(formatHistoryText(list)), QByteArray());
+}
+
+void TestHistoryLineFormat::overlongLine_foundByNumberWhateverTheLineEnd_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+
+    const QByteArray limit(4096, 'x');
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("exactly the limit, with its line end") << limit + "\r\n" << 0;
+    QTest::newRow("exactly the limit, last line unended") << "A,,,,\n" + limit << 0;
+    QTest::newRow("one byte over, after LF") << "A,,,,\n" + limit + "x" << 2;
+    QTest::newRow("one byte over, after CRLF") << "A,,,,\r\nB,,,,\r\n" + limit + "x\r\n" << 3;
+    QTest::newRow("one byte over, after lone CR") << "A,,,,\rB,,,,\r" + limit + "x" << 3;
+    QTest::newRow("first of two") << limit + "x\n" + limit + "y\n" << 1;
+}
+
+void TestHistoryLineFormat::overlongLine_foundByNumberWhateverTheLineEnd() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QCOMPARE(firstOverlongLine({text.constData(), static_cast<std::size_t>(text.size())}),
+             static_cast<std::size_t>(line));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryLineFormat)
