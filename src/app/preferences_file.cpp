@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <utility>
 
 #include "history/history_file.h"
 
@@ -67,6 +68,10 @@ void PreferencesFile::OpenPrefFile(ListBox& list) {
 void PreferencesFile::SavePrefFile(const ListBox& list) {
     const std::string file = path();
     const auto fail = [&](const std::string& reason) {
+        // The list is saved after every change; one message per spell of failures is enough.
+        if (std::exchange(m_saveFailureShown, true)) {
+            return;
+        }
         m_dialogs.showMessage("The history list could not be saved to the preferences file\n" +
                               file + "\nbecause " + reason +
                               ".\n\nAny earlier preferences file was left as it was.");
@@ -91,7 +96,9 @@ void PreferencesFile::SavePrefFile(const ListBox& list) {
     const std::string problem = writeHistoryFile(file, list);
     if (!problem.empty()) {
         fail(problem);
+        return;
     }
+    m_saveFailureShown = false;
 }
 
 }  // namespace kvr

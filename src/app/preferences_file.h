@@ -31,6 +31,8 @@ private:
     std::string m_folder;
     // The file found at start could not be read, nor moved aside: it must not be saved over.
     bool m_keepUnreadableFile = false;
+    // A failed save was reported and no save has succeeded since.
+    bool m_saveFailureShown = false;
 };
 
 }  // namespace kvr

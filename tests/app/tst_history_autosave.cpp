@@ -47,6 +47,7 @@ private slots:
     void tenThousandRows_oneWriteAfterTheBurst();
     void discardPending_dropsTheWrite();
     void saveNow_writesAtOnceAndDisarms();
+    void failingSaves_reportedOnceUntilOneSucceeds();
 };
 
 void TestHistoryAutosave::change_isWrittenOnceWhenTimerFires_data() {
@@ -118,6 +119,28 @@ void TestHistoryAutosave::saveNow_writesAtOnceAndDisarms() {
     rig.autosave.saveNow();
     QCOMPARE(rig.onDisk(), QByteArray("A,,,,\n"));
     QVERIFY(!rig.timer.isActive());
+}
+
+void TestHistoryAutosave::failingSaves_reportedOnceUntilOneSucceeds() {
+    Rig rig;
+    // A file where the preferences file should be: nothing can be saved there.
+    const QString path = QString::fromStdString(rig.preferences.path());
+    QVERIFY(QDir().mkpath(path + "/in-the-way"));
+    for (int n = 0; n < 3; ++n) {
+        rig.list.appendRow({"A"});
+        QVERIFY(rig.timer.fire());
+    }
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+
+    QVERIFY(QDir(path).removeRecursively());
+    rig.list.appendRow({"B"});
+    QVERIFY(rig.timer.fire());
+    QCOMPARE(rig.onDisk(), QByteArray("A,,,,\nA,,,,\nA,,,,\nB,,,,\n"));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path + "/in-the-way"));
+    rig.list.appendRow({"C"});
+    QVERIFY(rig.timer.fire());
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{2});
 }
 
 QTEST_GUILESS_MAIN(TestHistoryAutosave)
