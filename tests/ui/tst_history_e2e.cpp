@@ -13,7 +13,7 @@
 #include "app/controller.h"
 #include "app/preferences_file.h"
 #include "link/clock.h"
-#include "link/qt_serial_port.h"
+#include "link/qt/qt_serial_port.h"
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
 #include "support/qt_text.h"
@@ -31,9 +31,7 @@ struct Program {
           controller(port, clock, dialogs, preferencesFolder.toStdString()),
           window(controller) {
         window.show();
-        controller.openWindow();
-        controller.openApplication();
-        controller.EnableMenuItems();
+        controller.start();
     }
 
     template <typename T>
