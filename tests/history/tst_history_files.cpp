@@ -57,6 +57,9 @@ private slots:
     void saveThenOpen_replaceOrAppend();
     void cancelledDialogs_changeNothing();
     void unwritableOrUnreadablePath_showsMessageAndKeepsList();
+    void openWithReplace_readsLinesLeniently_data();
+    void openWithReplace_readsLinesLeniently();
+    void emptyList_savesEmptyFile();
 };
 
 void TestHistoryFiles::saveThenOpen_replaceOrAppend_data() {
@@ -130,6 +133,77 @@ void TestHistoryFiles::unwritableOrUnreadablePath_showsMessageAndKeepsList() {
     QCOMPARE(rig.dialogs.messages[1], "The history could not be read from\n" + path +
                                           "\nbecause it is a folder, not a file.");
     QVERIFY(QFileInfo(folder.path()).isDir());
+}
+
+void TestHistoryFiles::openWithReplace_readsLinesLeniently_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("message");  // empty: read, and the Append/Replace question asked
+
+    QTest::newRow("hand-written line with two fields")
+        << QByteArray("GrayWindow%,40\n") << QStringList{"GrayWindow%|40|||"} << "";
+    QTest::newRow("six fields keep five")
+        << QByteArray("ColorWindow8b,,1,2,3,extra\n") << QStringList{"ColorWindow8b||1|2|3"} << "";
+    QTest::newRow("CRLF, lone CR and LF, last line unended")
+        << QByteArray("A,,,,\r\nB,,,,\rC,,,,\nD") << QStringList{"A||||", "B||||", "C||||", "D||||"}
+        << "";
+    QTest::newRow("a lone CR splits what an editor shows as one cell")
+        << QByteArray("GrayWindow%,50\rGS50,,,\n") << QStringList{"GrayWindow%|50|||", "GS50||||"}
+        << "";
+    QTest::newRow("blank line and NUL kept as text")
+        << QByteArray("\nA\0B,1\n", 7)
+        << QStringList{"||||", QString::fromLatin1("A\0B", 3) + "|1|||"} << "";
+    QTest::newRow("empty file") << QByteArray() << QStringList{} << "";
+    QTest::newRow("line longer than 4 KiB is refused, naming it")
+        << "A,,,,\n" + QByteArray(5000, 'x') + "\n"
+        << kThreeRows
+        << "because its line 2 is longer than 4096 bytes, far longer than a history line can be.";
+}
+
+void TestHistoryFiles::openWithReplace_readsLinesLeniently() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, message);
+
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("History.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    Rig rig;
+    rig.fill();
+    rig.dialogs.openFiles.push_back(path.toStdString());
+    rig.dialogs.answers.push_back(Dialogs::Answer::OtherButton);
+
+    rig.files.Load_History();
+
+    QCOMPARE(rowsOf(rig.list), rows);
+    if (message.isEmpty()) {
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t{0});
+        QCOMPARE(rig.dialogs.questions.size(), std::size_t{1});
+    } else {
+        QCOMPARE(rig.dialogs.messages.size(), std::size_t{1});
+        const QString shown = QString::fromStdString(rig.dialogs.messages[0]);
+        QVERIFY2(shown.contains(path) && shown.endsWith(message), qPrintable(shown));
+        QCOMPARE(rig.dialogs.questions.size(), std::size_t{0});
+    }
+}
+
+void TestHistoryFiles::emptyList_savesEmptyFile() {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("History.txt");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("ColorBars75,,,,\n");
+    }
+    Rig rig;
+    rig.dialogs.saveFiles.push_back(path.toStdString());
+    rig.files.Save_History();
+    QCOMPARE(readFile(path), QByteArray());
+    QCOMPARE(rig.dialogs.proposedSaveNames, std::vector<std::string>{"History.txt"});
 }
 
 QTEST_MAIN(TestHistoryFiles)
