@@ -61,6 +61,7 @@ class TestHistoryE2e : public QObject {
 
 private slots:
     void hostileCells_neverReachUnitAsLines();
+    void fileOpenedFromMenu_replacesListAndReplaysSafely();
 };
 
 void TestHistoryE2e::hostileCells_neverReachUnitAsLines() {
@@ -97,6 +98,46 @@ void TestHistoryE2e::hostileCells_neverReachUnitAsLines() {
     // The row whose name no rule knows shows as it is, and no pattern keeps a checkmark.
     QCOMPARE(program.find<QLabel>("Pattern_LBL")->text(), QStringLiteral("GS50"));
     QVERIFY(!program.find<QAction>("Grayscale100(13)")->isChecked());
+}
+
+void TestHistoryE2e::fileOpenedFromMenu_replacesListAndReplaysSafely() {
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("History.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GSWindow50,,,,\rGrayWindow%,50\rGS50,,,\r");
+    }
+    EmulatorProcess emulator;
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    Program program(emulator.devicePath(), folder.path());
+    program.controller.history.appendUserRow({"ColorBars75"});
+    program.dialogs.openFiles.push_back(path.toStdString());
+    program.dialogs.answers.push_back(Dialogs::Answer::OtherButton);  // "Replace"
+
+    QAction* open = nullptr;
+    for (QAction* action : program.window.findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Open (History)")) {
+            open = action;
+        }
+    }
+    QVERIFY(open != nullptr);
+    open->trigger();
+    QCOMPARE(program.dialogs.questions.size(), std::size_t{1});
+    QCOMPARE(program.dialogs.questions[0].defaultCaption, std::string("Append"));
+
+    auto* list = program.find<QTableView>("User_LB");
+    QCOMPARE(list->model()->rowCount(), 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    program.press("Send_PB");
+    program.press("SendNext_PB");
+    program.press("SendNext_PB");
+    program.press("SendNext_PB");  // the last row: no wrap-around
+
+    QCOMPARE(qsList(emulator.transcript()),
+             (QStringList{"ver?", "ver?", "Model?", "NormalGS", "GS50", "NormalGS", "UvalWindow",
+                          "50", "GSUser"}));
 }
 
 QTEST_MAIN(TestHistoryE2e)
