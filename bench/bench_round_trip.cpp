@@ -16,6 +16,7 @@
 #include "link/clock.h"
 #include "link/command_channel.h"
 #include "link/qt/qt_serial_port.h"
+#include "link/reply_area.h"
 #include "panel/text_control.h"
 #include "raw_termios_client.h"
 
@@ -49,8 +50,8 @@ double percentile(std::vector<double> samples, double fraction) {
 
 // The program's side of the link: binding, clock, reply area and channel, as the window has them.
 struct ChannelRig {
-    explicit ChannelRig(const std::string& devicePath)
-        : port({devicePath}), channel(port, clock, rxText) {
+    explicit ChannelRig(const std::string& devicePath) : port({devicePath}), channel(port, clock) {
+        shown = showInReplyArea(channel.replyAreaText, rxText);
         channel.setAuthorized(true);
         port.portNames();
         port.bind(0);
@@ -61,6 +62,7 @@ struct ChannelRig {
     kvr::SteadyClock clock;
     kvr::TextArea rxText;
     kvr::CommandChannel channel;
+    kvr::Subscription shown;
 };
 
 bool sendOverChannel(ChannelRig& rig, std::vector<double>* samples) {

@@ -1,14 +1,15 @@
 #include "app/controller.h"
 
 #include "analyzer/result_table.h"
+#include "link/reply_area.h"
 #include "state/menu_availability.h"
 
 namespace kvr {
 
 Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
                        std::string preferencesFolder)
-    : channel(port, clock, link.RxText),
-      connection(channel, link, dialogs, state.KestrelSummit),
+    : channel(port, clock),
+      connection(channel, link, dialogs),
       console(channel, link),
       history(state, dialogs),
       historyFiles(history.User_LB, dialogs),
@@ -17,7 +18,10 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       patternModifiers(state, channel),
       preferences(dialogs, std::move(preferencesFolder)),
       historyAutosave(history.User_LB, preferences, m_saveTimer),
-      m_port(port) {
+      m_port(port),
+      m_replyArea(showInReplyArea(channel.replyAreaText, link.RxText)),
+      m_edition(connection.editionFound.connect(
+          [this](bool kestrelSummit) { state.KestrelSummit = kestrelSummit; })) {
     // The controls' own opening handlers run when the window is built, before its opening sequence.
     connection.BaudPopup_Open();
     TLB_Open(analyzer.TLB);

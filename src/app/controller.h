@@ -65,6 +65,8 @@ public:
 
 private:
     SerialPort& m_port;
+    Subscription m_replyArea;
+    Subscription m_edition;
 };
 
 }  // namespace kvr

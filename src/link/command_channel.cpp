@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/reply_area.h"
+
 namespace kvr {
 
 namespace {
@@ -17,14 +19,12 @@ std::string frameOf(std::string_view command) {
     return frame;
 }
 
-bool endsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
+constexpr std::uint32_t kOkTail = 0x4F4B0D0AU;   // "OK" CR LF
+constexpr std::uint32_t kLineEndTail = 0x0D0AU;  // CR LF
 
 }  // namespace
 
-CommandChannel::CommandChannel(SerialPort& port, Clock& clock, TextArea& rxText)
-    : m_port(port), m_clock(clock), m_rxText(rxText) {
+CommandChannel::CommandChannel(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {
     m_port.onError = [this] { Serial1_Error(); };
     // While a send waits it runs the collector itself; the idle notification is for what the unit
     // sends outside a wait.
@@ -49,13 +49,32 @@ void CommandChannel::SendCommand(std::string_view command) {
 
 void CommandChannel::SendCmdWOAuth(std::string_view command) {
     exchange(command, kSendCmdWOAuthTimeoutTicks);
-    m_rxText.setText(m_reply);
-    m_rxText.repaintNow();
+    // A dead port has no reply to show; the reply area keeps telling why.
+    replyAreaText.notify(m_linkDown ? std::string(kPortErrorText)
+                                    : replyAreaTextFor(m_reply, m_dropped));
+}
+
+bool CommandChannel::openPort() {
+    const bool opened = m_port.open();
+    if (opened) {
+        m_linkDown = false;
+    }
+    return opened;
+}
+
+void CommandChannel::clearReply() {
+    m_replyReceived = false;
+    m_reply.clear();
+    m_dropped = 0;
+    m_tail = 0;
 }
 
 void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTicks) {
-    m_replyReceived = false;
-    m_reply.clear();
+    clearReply();
+    if (m_linkDown) {
+        // Waiting on a port that is gone would only hold the window for the whole time-out.
+        return;
+    }
     m_port.write(frameOf(command));
     m_port.drain();
 
@@ -63,39 +82,48 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
     const std::int64_t start = m_clock.ticks();
     // The moment the tick count reaches start + timeout.
     const Clock::Duration deadline = (start + timeoutTicks) * Clock::kTick;
-    bool portFailed = false;
     for (;;) {
         Serial1_DataAvailable();
-        if (m_replyReceived || m_clock.ticks() - start >= timeoutTicks) {
+        if (m_replyReceived || m_linkDown || m_clock.ticks() - start >= timeoutTicks) {
             break;
         }
         const Clock::Duration remaining = deadline - m_clock.now();
-        if (portFailed) {
-            // A failed port answers every wait at once; the send still runs to its time-out, but
-            // asleep rather than spinning on the port.
-            m_clock.sleepFor(remaining);
-            continue;
-        }
         const auto waitMs = std::max<std::int64_t>(
             1, std::chrono::ceil<std::chrono::milliseconds>(remaining).count());
         if (m_port.waitForData(std::chrono::milliseconds(waitMs)) ==
             SerialPort::WaitResult::PortError) {
-            portFailed = true;
+            // What arrived before the fault still counts; then the send gives up at once.
+            Serial1_DataAvailable();
+            markLinkDown();
+            break;
         }
     }
     m_waiting = false;
 }
 
+void CommandChannel::collect(char c) {
+    if (m_reply.size() < kReplyLimit) {
+        m_reply.push_back(c);
+    } else {
+        ++m_dropped;
+    }
+    m_tail = (m_tail << 8) | static_cast<unsigned char>(c);
+}
+
 bool CommandChannel::replyComplete() const {
-    if (endsWith(m_reply, "OK\r\n")) {
+    if (m_tail == kOkTail) {
         return true;
     }
-    return m_reply.starts_with("ER") && endsWith(m_reply, "\r\n");
+    return m_reply.starts_with("ER") && (m_tail & 0xFFFFU) == kLineEndTail;
 }
 
 void CommandChannel::Serial1_DataAvailable() {
-    while (auto c = m_port.readChar()) {
-        m_reply.push_back(*c);
+    for (std::size_t n = 0; n < kReadChunk; ++n) {
+        const auto c = m_port.readChar();
+        if (!c) {
+            return;
+        }
+        collect(*c);
         if (replyComplete()) {
             m_replyReceived = true;
             return;
@@ -103,8 +131,16 @@ void CommandChannel::Serial1_DataAvailable() {
     }
 }
 
+void CommandChannel::markLinkDown() {
+    if (!m_linkDown) {
+        m_linkDown = true;
+        linkLost.notify();
+    }
+}
+
 void CommandChannel::Serial1_Error() {
-    m_rxText.setText(std::string(kPortErrorText));
+    replyAreaText.notify(std::string(kPortErrorText));
+    markLinkDown();
 }
 
 }  // namespace kvr

@@ -1,12 +1,15 @@
 // The only path to the unit: one command line at a time, each followed by a wait until the reply is
-// complete or its time-out has passed. Honours demo mode in SendCommand.
+// complete or its time-out has passed. Honours demo mode in SendCommand, keeps the reply bounded,
+// and stops using a port that has failed until it is opened afresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "clock.h"
+#include "panel/notifier.h"
 #include "panel/text_control.h"
 #include "serial_port.h"
 
@@ -18,40 +21,68 @@ public:
     static constexpr std::int64_t kSendCmdWOAuthTimeoutTicks = 60;
     static constexpr std::string_view kPortErrorText =
         "Check USB Connection or Serial Port Selection";
+    // A real reply is a few lines; anything past this is a device that is not the unit (or is
+    // broken), and is counted rather than kept.
+    static constexpr std::size_t kReplyLimit = 64 * 1024;
+    // Characters taken from the port before the wait looks at its clock again (or, while idle,
+    // before the event loop gets its turn back).
+    static constexpr std::size_t kReadChunk = 4096;
 
-    CommandChannel(SerialPort& port, Clock& clock, TextArea& rxText);
+    CommandChannel(SerialPort& port, Clock& clock);
     CommandChannel(const CommandChannel&) = delete;
     CommandChannel& operator=(const CommandChannel&) = delete;
     ~CommandChannel();
 
     // Sends and waits for the reply unless in demo mode; in demo mode nothing at all happens.
     void SendCommand(std::string_view command);
-    // Always sends, waits the shorter time, then shows the reply in RxText.
+    // Always sends, waits the shorter time, then shows the reply in the reply area.
     void SendCmdWOAuth(std::string_view command);
 
+    // The first kReplyLimit characters received since the current (or last) send began.
     const std::string& Reply() const { return m_reply; }
+    // Characters of the same reply received past kReplyLimit and dropped.
+    std::size_t ReplyDropped() const { return m_dropped; }
     bool ReplyReceived() const { return m_replyReceived; }
     bool Authorized() const { return m_authorized; }
     void setAuthorized(bool authorized) { m_authorized = authorized; }
 
-    // The reply collector: reads received characters one at a time and stops at the first complete
-    // reply, leaving what follows unread.
+    // Opens the bound port; a port that opens is a live link again after a failure.
+    bool openPort();
+    // The port failed (write error, hang-up, device removed): sends return at once until the port
+    // is opened afresh.
+    bool linkDown() const { return m_linkDown; }
+
+    // The reply collector: reads at most kReadChunk received characters and stops at the first
+    // complete reply, leaving what follows unread.
     void Serial1_DataAvailable();
     void Serial1_Error();
 
     SerialPort& Serial1() { return m_port; }
 
+    // The text for the reply area: the reply after SendCmdWOAuth (a screenful at most), or the
+    // port-error text. The controller binds it to RxText.
+    Notifier<const std::string&> replyAreaText;
+    // The link went down; the connection shows it.
+    Notifier<> linkLost;
+
 private:
     void exchange(std::string_view command, std::int64_t timeoutTicks);
+    void clearReply();
+    void collect(char c);
     bool replyComplete() const;
+    void markLinkDown();
 
     SerialPort& m_port;
     Clock& m_clock;
-    TextArea& m_rxText;
     std::string m_reply;
+    std::size_t m_dropped = 0;
+    // The last four characters received, the latest in the low byte: the terminators are
+    // recognised at the end of the stream even when the reply itself is no longer kept.
+    std::uint32_t m_tail = 0;
     bool m_replyReceived = true;
     bool m_authorized = false;
     bool m_waiting = false;
+    bool m_linkDown = false;
 };
 
 }  // namespace kvr

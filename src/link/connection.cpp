@@ -8,13 +8,25 @@
 namespace kvr {
 
 namespace {
-constexpr std::string_view kConnectedTrue = "True";
-constexpr std::string_view kConnectedFalse = "False";
+
+// More lines than this would push the advice off the message box.
+constexpr std::size_t kMaxFailuresShown = 6;
+
+bool anyDenied(const std::vector<OpenFailure>& failures) {
+    for (const OpenFailure& failure : failures) {
+        if (failure.reason == OpenFailure::Reason::PermissionDenied) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-Connection::Connection(CommandChannel& channel, LinkPanel& panel, Dialogs& dialogs,
-                       bool& kestrelSummit)
-    : m_channel(channel), m_panel(panel), m_dialogs(dialogs), m_kestrelSummit(kestrelSummit) {
+Connection::Connection(CommandChannel& channel, LinkPanel& panel, Dialogs& dialogs)
+    : m_channel(channel), m_panel(panel), m_dialogs(dialogs) {
+    // A port that failed is not connected, whatever it was before; Reconnect is the way back.
+    m_linkLost = m_channel.linkLost.connect([this] { setConnected(Connected::False); });
     m_panel.PortPopup.setHandler([this](int) { PortPopup_Change(); });
     m_panel.BaudPopup.setHandler([this](int) { BaudPopup_Change(); });
     m_panel.ConnectPB.setHandler([this] { ConnectPB_Action(); });
@@ -24,20 +36,32 @@ Connection::Connection(CommandChannel& channel, LinkPanel& panel, Dialogs& dialo
     m_panel.Anz_Version_PB.setHandler([this] { identityQuery(kAnalyzerVersionQuery); });
 }
 
-int Connection::countPorts() {
-    return static_cast<int>(m_channel.Serial1().portNames().size());
+void Connection::setConnected(Connected connected) {
+    m_connected = connected;
+    const std::string_view text = connected == Connected::True    ? kConnectedTrue
+                                  : connected == Connected::False ? kConnectedFalse
+                                                                  : kConnectedNo;
+    m_panel.Connected_Text.setText(std::string(text));
+}
+
+bool Connection::openBoundPort(std::string& failureText) {
+    if (m_channel.openPort()) {
+        return true;
+    }
+    failureText = openFailureText(m_channel.Serial1().lastOpenFailure());
+    return false;
 }
 
 void Connection::ScanPorts() {
     SerialPort& port = m_channel.Serial1();
     const std::vector<std::string> names = port.portNames();
-    m_serialPortCount = static_cast<int>(names.size());
+    const int serialPortCount = static_cast<int>(names.size());
 
     m_panel.PortPopup.clear();
-    if (m_serialPortCount < 1) {
+    if (serialPortCount < 1) {
         m_panel.PortPopup.addRow("none");
     } else {
-        for (int i = 0; i < m_serialPortCount; ++i) {
+        for (int i = 0; i < serialPortCount; ++i) {
             m_panel.PortPopup.addRow(std::to_string(i) + "  " + names[i]);
         }
     }
@@ -45,16 +69,21 @@ void Connection::ScanPorts() {
     m_channel.setAuthorized(true);
 
     bool found = false;
-    for (int i = 0; i < m_serialPortCount; ++i) {
+    std::vector<OpenFailure> failures;
+    for (int i = 0; i < serialPortCount; ++i) {
         port.close();
         port.flush();
         port.bind(i);
-        if (!port.open()) {
+        if (!m_channel.openPort()) {
+            if (OpenFailure failure = port.lastOpenFailure();
+                failure.reason != OpenFailure::Reason::None) {
+                failures.push_back(std::move(failure));
+            }
             continue;
         }
         m_channel.SendCmdWOAuth(kVersionQuery);
         if (isUnitVersionReply(m_channel.Reply())) {
-            m_panel.Connected_Text.setText(std::string(kConnectedTrue));
+            setConnected(Connected::True);
             // The list was just refilled with nothing selected, so this is a change and runs
             // PortPopup_Change: the port is reopened and the firmware gate decides demo mode.
             m_panel.PortPopup.select(i);
@@ -63,43 +92,64 @@ void Connection::ScanPorts() {
         }
     }
 
+    std::string failureText;
     if (!found) {
         m_channel.setAuthorized(false);
         // "False" first, so that selecting the last row below changes nothing else.
-        m_panel.Connected_Text.setText(std::string(kConnectedFalse));
-        m_panel.PortPopup.select(m_serialPortCount - 1);
-        m_dialogs.showMessage(kNoUnitMessage);
+        setConnected(Connected::False);
+        m_panel.PortPopup.select(serialPortCount - 1);
+        // A port that would not open says why; a denied one is not a cabling fault, so the
+        // no-unit advice gives way to the way to get access.
+        for (std::size_t i = 0; i < failures.size() && i < kMaxFailuresShown; ++i) {
+            failureText += (i > 0 ? "\n" : "") + openFailureText(failures[i]);
+        }
+        std::string message = failureText;
+        if (!anyDenied(failures)) {
+            message += (message.empty() ? "" : "\n\n") + std::string(kNoUnitMessage);
+        }
+        m_dialogs.showMessage(message);
     }
 
     m_channel.SendCmdWOAuth(kModelQuery);
-    m_kestrelSummit = isSummitModel(m_channel.Reply());
+    if (!failureText.empty()) {
+        // The reply area would otherwise show the empty answer of a port that never opened.
+        m_panel.RxText.setText(failureText);
+    }
+    editionFound.notify(isSummitModel(m_channel.Reply()));
 }
 
 void Connection::PortPopup_Change() {
-    // After a failed scan or identity check only ConnectPB finds the unit again.
-    if (m_panel.Connected_Text.text() == kConnectedFalse) {
+    // After a failed scan, open, identity check or link only ConnectPB finds the unit again.
+    if (m_connected == Connected::False) {
         return;
     }
     SerialPort& port = m_channel.Serial1();
     port.close();
     port.flush();
-    m_serialPortCount = countPorts();
-    m_selectedIndex = m_panel.PortPopup.selected();
+    const int serialPortCount = static_cast<int>(port.portNames().size());
+    const int selectedIndex = m_panel.PortPopup.selected();
 
-    if (m_selectedIndex >= m_serialPortCount) {
+    if (selectedIndex >= serialPortCount) {
         m_dialogs.showMessage(kCheckUsbMessage);
         return;
     }
-    if (m_selectedIndex < 0) {
-        m_dialogs.showMessage(std::string(kInvalidPortMessage) + std::to_string(m_selectedIndex));
+    if (selectedIndex < 0) {
+        m_dialogs.showMessage(std::string(kInvalidPortMessage) + std::to_string(selectedIndex));
         return;
     }
 
-    port.bind(m_selectedIndex);
-    const bool opened = port.open();
-    m_panel.Connected_Text.setText(std::string(opened ? kConnectedTrue : kConnectedFalse));
+    port.bind(selectedIndex);
+    std::string failureText;
+    const bool opened = openBoundPort(failureText);
+    setConnected(opened ? Connected::True : Connected::False);
     if (opened) {
         CheckVersion();
+        return;
+    }
+    if (!failureText.empty()) {
+        m_panel.RxText.setText(failureText);
+        m_panel.RxText.repaintNow();
+        m_dialogs.showMessage(failureText);
     }
 }
 
@@ -110,7 +160,7 @@ void Connection::CheckVersion() {
     const std::string reply = m_channel.Reply();
 
     if (!isUnitVersionReply(reply)) {
-        m_panel.Connected_Text.setText(std::string(kConnectedFalse));
+        setConnected(Connected::False);
         m_panel.Connected_Text.repaintNow();
         m_channel.setAuthorized(false);
         m_dialogs.showMessage(kNotConnectedMessage);
@@ -123,7 +173,7 @@ void Connection::CheckVersion() {
     }
     // The unit is there, but its commands may not mean what this program expects.
     m_channel.setAuthorized(false);
-    m_panel.Connected_Text.setText(std::string(kConnectedTrue));
+    setConnected(Connected::True);
     m_panel.Connected_Text.repaintNow();
     const std::string_view advice =
         firmware < kOldestSupportedFirmware ? kOldFirmwareText : kNewFirmwareText;

@@ -1,22 +1,21 @@
 // Finding the unit among the serial ports, the firmware gate, the edition, the port and baud lists,
-// reconnecting and the identity queries. Decides Authorized (demo mode) and KestrelSummit.
+// reconnecting and the identity queries. Decides Authorized (demo mode) and learns the edition.
 #pragma once
 
-#include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/command_channel.h"
 #include "link/link_panel.h"
 #include "link/serial_port.h"
 #include "panel/dialogs.h"
+#include "panel/notifier.h"
 
 namespace kvr {
 
 class Connection {
 public:
-    // The rates of BaudPopup, row by row.
-    static constexpr std::array<int, 5> kBaudRates = {9600, 19200, 38400, 115200, 230400};
-
     static constexpr std::string_view kVersionQuery = "ver?";
     static constexpr std::string_view kModelQuery = "Model?";
     static constexpr std::string_view kIdQuery = "id?";
@@ -49,9 +48,13 @@ public:
         "\n"
         "This program will now run in demo mode without sending commands to the KVR-4100.";
 
+    static constexpr std::string_view kConnectedNo = "No";
+    static constexpr std::string_view kConnectedTrue = "True";
+    static constexpr std::string_view kConnectedFalse = "False";
+
     // Wires the port list, baud list, reconnect and identity buttons of the panel to their
-    // handlers.
-    Connection(CommandChannel& channel, LinkPanel& panel, Dialogs& dialogs, bool& kestrelSummit);
+    // handlers, and shows a failed link as not connected.
+    Connection(CommandChannel& channel, LinkPanel& panel, Dialogs& dialogs);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -64,20 +67,24 @@ public:
     // Model_PB, IDPB, Gen_Version_PB, Anz_Version_PB: clear RxText, then ask the unit.
     void identityQuery(std::string_view command);
 
-    int SerialPortCount() const { return m_serialPortCount; }
-    int SelectedIndex() const { return m_selectedIndex; }
+    // Every scan ends by asking for the model: true for the Kestrel Summit edition.
+    Notifier<bool> editionFound;
 
 private:
-    int countPorts();
+    enum class Connected { No, True, False };
+
+    void setConnected(Connected connected);
     // Applies the selected row's rate; false when no rate row is selected.
     bool applySelectedBaud();
+    // Opens the bound port; on failure the reason goes to RxText and is returned.
+    bool openBoundPort(std::string& failureText);
 
     CommandChannel& m_channel;
     LinkPanel& m_panel;
     Dialogs& m_dialogs;
-    bool& m_kestrelSummit;
-    int m_serialPortCount = 0;
-    int m_selectedIndex = 0;
+    // What Connected_Text shows.
+    Connected m_connected = Connected::No;
+    Subscription m_linkLost;
 };
 
 }  // namespace kvr

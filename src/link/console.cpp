@@ -14,9 +14,8 @@ void Console::TxText_KeyDown(int key) {
         m_panel.RxText.setText({});
         m_panel.RxText.repaintNow();
         const std::string command = m_panel.TxText.text();
+        // Shows the reply in RxText, a screenful at most.
         m_channel.SendCmdWOAuth(command);
-        m_panel.RxText.setText(m_channel.Reply());
-        m_panel.RxText.repaintNow();
     }
 }
 

@@ -2,7 +2,9 @@
 // command console's fields.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "panel/popup_list.h"
 #include "panel/push_button.h"
@@ -10,9 +12,22 @@
 
 namespace kvr {
 
+// The rates of BaudPopup, row by row; the list's captions are these numbers.
+inline constexpr std::array<int, 5> kBaudRates = {9600, 19200, 38400, 115200, 230400};
+// 115200, the rate the unit is recommended to use.
+inline constexpr int kDefaultBaudRow = 3;
+
+inline std::vector<std::string> baudRows() {
+    std::vector<std::string> rows;
+    for (int rate : kBaudRates) {
+        rows.push_back(std::to_string(rate));
+    }
+    return rows;
+}
+
 struct LinkPanel {
     PopupList PortPopup{{"none"}, 0};
-    PopupList BaudPopup{{"9600", "19200", "38400", "115200", "230400"}, 3};
+    PopupList BaudPopup{baudRows(), kDefaultBaudRow};
     Label Connected_Text{"No"};
     PushButton ConnectPB{"Reconnect After KVR-4100 Power Cycled"};
     PushButton IDPB{"ID #"};

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/open_failure.h"
+
 namespace kvr {
 
 class SerialPort {
@@ -23,6 +25,8 @@ public:
     virtual void bind(int index) = 0;
     virtual void setBaudRate(int baud) = 0;
     virtual bool open() = 0;
+    // Why the last open() failed; reason None after one that succeeded.
+    virtual OpenFailure lastOpenFailure() const { return {}; }
     virtual bool isOpen() const = 0;
     virtual void close() = 0;
     // Clears the port object's buffers, so nothing carries over to the next connection.
@@ -38,7 +42,8 @@ public:
     virtual WaitResult waitForData(std::chrono::milliseconds timeout) = 0;
 
     // Called when the facility reports a real port error (not a time-out, not an unsupported
-    // setting), and when received characters are waiting while the program is idle.
+    // setting), and when received characters are waiting while the program is idle; the facility
+    // calls onDataWaiting again, from the event loop, as long as received characters remain.
     std::function<void()> onError;
     std::function<void()> onDataWaiting;
 };

@@ -11,7 +11,9 @@
 
 #include "link/clock.h"
 #include "link/command_channel.h"
+#include "link/open_failure.h"
 #include "link/qt/qt_serial_port.h"
+#include "link/reply_area.h"
 #include "panel/text_control.h"
 #include "support/emulator_process.h"
 #include "support/qt_text.h"
@@ -38,8 +40,8 @@ double cpuSeconds() {
 // The program's side of the cable: the binding with the emulator's device as its only extra
 // path, the channel on it, and a count of the port errors the channel was told about.
 struct Link {
-    explicit Link(const std::string& devicePath)
-        : port({devicePath}), channel(port, clock, rxText) {
+    explicit Link(const std::string& devicePath) : port({devicePath}), channel(port, clock) {
+        shown = showInReplyArea(channel.replyAreaText, rxText);
         auto channelOnError = port.onError;
         port.onError = [this, channelOnError] {
             ++errorReports;
@@ -59,6 +61,7 @@ struct Link {
     kvr::SteadyClock clock;
     kvr::TextArea rxText;
     CommandChannel channel;
+    kvr::Subscription shown;
     int errorReports = 0;
 };
 
@@ -78,9 +81,9 @@ private slots:
     void leftoverAfterReply_keptUntilCloseAndFlush();
     void baudChangeWhileOpen_portKeepsWorking();
     void extraPaths_listedFirstAndBoundByIndex();
-    void hangUpDuringWait_reportsPortErrorWithoutSpinning_data();
-    void hangUpDuringWait_reportsPortErrorWithoutSpinning();
-    void hangUpWhileIdle_reportedOnceWithoutSpinning();
+    void hangUpDuringWait_endsSendAtOnceWithPortError_data();
+    void hangUpDuringWait_endsSendAtOnceWithPortError();
+    void hangUpWhileIdle_reportedOnceAndLaterSendsReturnAtOnce();
     void notASerialDevice_failsToOpenCleanly_data();
     void notASerialDevice_failsToOpenCleanly();
 };
@@ -251,7 +254,7 @@ void TestSerialE2e::extraPaths_listedFirstAndBoundByIndex() {
     QCOMPARE(port.open(), false);
 }
 
-void TestSerialE2e::hangUpDuringWait_reportsPortErrorWithoutSpinning_data() {
+void TestSerialE2e::hangUpDuringWait_endsSendAtOnceWithPortError_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("killAfterMs");
 
@@ -261,7 +264,7 @@ void TestSerialE2e::hangUpDuringWait_reportsPortErrorWithoutSpinning_data() {
     QTest::newRow("unit gone mid-wait") << QStringList{"--silent"} << 300;
 }
 
-void TestSerialE2e::hangUpDuringWait_reportsPortErrorWithoutSpinning() {
+void TestSerialE2e::hangUpDuringWait_endsSendAtOnceWithPortError() {
     QFETCH(QStringList, options);
     QFETCH(int, killAfterMs);
     EmulatorProcess emu(options);
@@ -291,13 +294,14 @@ void TestSerialE2e::hangUpDuringWait_reportsPortErrorWithoutSpinning() {
     QCOMPARE(bytesOf(link.rxText.text()), kPortErrorText);
     QCOMPARE(link.channel.ReplyReceived(), false);
     QCOMPARE(link.errorReports, 1);
-    // The send still runs to its 5-second time-out, asleep rather than polling a dead port.
-    QVERIFY2(seconds < 6.5, qPrintable(QString::number(seconds)));
+    // The send ends at the failure instead of sleeping out its 5-second time-out.
+    QVERIFY2(seconds < 2.5, qPrintable(QString::number(seconds)));
+    QVERIFY(link.channel.linkDown());
     QVERIFY2(cpuUsed < 0.5, qPrintable(QString::number(cpuUsed)));
     QVERIFY(link.port.isOpen());
 }
 
-void TestSerialE2e::hangUpWhileIdle_reportedOnceWithoutSpinning() {
+void TestSerialE2e::hangUpWhileIdle_reportedOnceAndLaterSendsReturnAtOnce() {
     EmulatorProcess emu({"--hangup-after", "1"});
     QVERIFY2(!emu.devicePath().empty(), qPrintable(emu.errorText()));
     Link link(emu.devicePath());
@@ -314,25 +318,33 @@ void TestSerialE2e::hangUpWhileIdle_reportedOnceWithoutSpinning() {
     QCOMPARE(link.errorReports, 1);
     QVERIFY2(cpuUsed < 0.25, qPrintable(QString::number(cpuUsed)));
 
-    // The port still counts as open; a command to it waits out its time-out and reports again.
-    link.rxText.setText({});
+    // The link is down: a command returns at once, and the reply area keeps the message.
+    QVERIFY(link.channel.linkDown());
+    QElapsedTimer timer;
+    timer.start();
     link.channel.SendCommand("NormalGS");
+    link.channel.SendCmdWOAuth("ver?");
+    QVERIFY2(timer.elapsed() < 100, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(bytesOf(link.rxText.text()), kPortErrorText);
-    QCOMPARE(link.errorReports, 2);
+    QCOMPARE(link.errorReports, 1);
     QCOMPARE(link.channel.ReplyReceived(), false);
 }
 
 void TestSerialE2e::notASerialDevice_failsToOpenCleanly_data() {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing path") << "missing";
-    QTest::newRow("regular file") << "file";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("character device that is no terminal") << "/dev/null";
+    const QString notATerminal = "not a terminal (not a serial device).";
+    QTest::newRow("missing path") << "missing"
+                                  << "no such file or device.";
+    QTest::newRow("regular file") << "file" << notATerminal;
+    QTest::newRow("folder") << "folder" << notATerminal;
+    QTest::newRow("character device that is no terminal") << "/dev/null" << notATerminal;
 }
 
 void TestSerialE2e::notASerialDevice_failsToOpenCleanly() {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     std::string path = kind.toStdString();
@@ -348,6 +360,9 @@ void TestSerialE2e::notASerialDevice_failsToOpenCleanly() {
 
     QCOMPARE(link.open(), false);
     QCOMPARE(link.port.isOpen(), false);
+    // The port and the system's reason, as the user will read them.
+    QCOMPARE(QString::fromStdString(kvr::openFailureText(link.port.lastOpenFailure())),
+             "Cannot open serial port " + QString::fromStdString(path) + ": " + reason);
 
     // A send to the unopened port writes nowhere and ends by its time-out.
     link.channel.SendCmdWOAuth("ver?");

@@ -1,8 +1,10 @@
 // Start-up over the real serial path: the controller's opening sequence through the QtSerialPort
 // binding to the emulator, which logs what the unit received.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "app/controller.h"
 #include "link/clock.h"
@@ -43,6 +45,9 @@ private slots:
     void launch_queriesUnitAndDecidesDemoMode();
     void unitStopsAnsweringMidScan_demoModeWithoutHang();
     void patternChoice_reachesUnitInOrder();
+    void hangUpMidHandler_failsFastUntilReconnect();
+    void portThatIsNoSerialDevice_scanSaysWhy_data();
+    void portThatIsNoSerialDevice_scanSaysWhy();
 
 private:
     QTemporaryDir m_preferences;
@@ -132,6 +137,85 @@ void TestStartupE2e::patternChoice_reachesUnitInOrder() {
              (QStringList{"ver?", "ver?", "Model?", "NormalGS", "GS50", "WSize12.5"}));
     QCOMPARE(launch.controller.channel.Reply(), std::string("OK\r\n"));
     QCOMPARE(launch.controller.history.User_LB.cell(0, 0), std::string("GSWindow50"));
+}
+
+void TestStartupE2e::hangUpMidHandler_failsFastUntilReconnect() {
+    // The port is reached through a link the test can point at a fresh emulator, as a user plugs
+    // a power-cycled unit back into the same socket.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString device = dir.filePath("ttyKVR");
+    // The scan's three lines are answered, then the unit hangs up.
+    auto emulator = std::make_unique<EmulatorProcess>(QStringList{"--hangup-after", "3"});
+    QVERIFY2(!emulator->devicePath().empty(), qPrintable(emulator->errorText()));
+    QVERIFY(QFile::link(QString::fromStdString(emulator->devicePath()), device));
+    Launch launch(device.toStdString(), m_preferences.path());
+    launch.run();
+    QCOMPARE(launch.controller.link.Connected_Text.text(), std::string("True"));
+
+    // A two-line pattern and a format-like run of lines: the first unanswered line ends the link.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    launch.controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
+    for (int i = 0; i < 10; ++i) {
+        launch.controller.state.WSize.trigger(i % 2 == 0 ? 4 : 3);
+    }
+    // Eleven lines to a dead port: each used to sleep out its 5-second time-out; now the first
+    // failed line ends the link and the rest return at once.
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
+    // The unit hung up right after the scan: nothing reached it afterwards.
+    QCOMPARE(qsList(emulator->transcript()), (QStringList{"ver?", "ver?", "Model?"}));
+    QCOMPARE(launch.controller.link.Connected_Text.text(), std::string("False"));
+    QCOMPARE(launch.controller.link.RxText.text(),
+             std::string("Check USB Connection or Serial Port Selection"));
+    // The screen still follows the user's choices.
+    QCOMPARE(launch.controller.history.User_LB.cell(0, 0), std::string("GSWindow50"));
+
+    // Picking the port does nothing; Reconnect against a fresh unit scans and opens afresh.
+    launch.controller.link.PortPopup.select(0);
+    QCOMPARE(launch.controller.link.Connected_Text.text(), std::string("False"));
+    emulator = std::make_unique<EmulatorProcess>(QStringList{"--firmware", "30"});
+    QVERIFY2(!emulator->devicePath().empty(), qPrintable(emulator->errorText()));
+    QVERIFY(QFile::remove(device));
+    QVERIFY(QFile::link(QString::fromStdString(emulator->devicePath()), device));
+    launch.controller.link.ConnectPB.click();
+    QCOMPARE(launch.controller.link.Connected_Text.text(), std::string("True"));
+    QVERIFY(launch.controller.channel.Authorized());
+    launch.controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
+    QCOMPARE(qsList(emulator->transcript()),
+             (QStringList{"ver?", "ver?", "Model?", "NormalGS", "GS50"}));
+}
+
+void TestStartupE2e::portThatIsNoSerialDevice_scanSaysWhy_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing path") << "missing"
+                                  << "no such file or device.";
+    QTest::newRow("regular file") << "file"
+                                  << "not a terminal (not a serial device).";
+}
+
+void TestStartupE2e::portThatIsNoSerialDevice_scanSaysWhy() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(kind == "missing" ? "ttyKVR-missing" : "not-a-port.txt");
+    if (kind == "file") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep me\n");
+    }
+    Launch launch(path.toStdString(), m_preferences.path());
+    launch.run();
+
+    const QString failure = "Cannot open serial port " + path + ": " + reason;
+    QCOMPARE(qsList(launch.dialogs.messages),
+             QStringList{failure + "\n\nNo KVR-4100 Connected - Check Connections and Power, then "
+                                   "Restart this Program"});
+    QCOMPARE(QString::fromStdString(launch.controller.link.RxText.text()), failure);
+    QCOMPARE(launch.controller.link.Connected_Text.text(), std::string("False"));
+    QVERIFY(!launch.controller.channel.Authorized());
 }
 
 QTEST_GUILESS_MAIN(TestStartupE2e)

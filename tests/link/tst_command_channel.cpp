@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/command_channel.h"
+#include "link/reply_area.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/qt_text.h"
@@ -34,7 +35,8 @@ struct Rig {
     FakeClock clock;
     FakePort port{clock};
     TextArea rxText;
-    CommandChannel channel{port, clock, rxText};
+    CommandChannel channel{port, clock};
+    Subscription shown = showInReplyArea(channel.replyAreaText, rxText);
 
     Rig() {
         port.bind(0);
@@ -63,8 +65,16 @@ private slots:
     void frame_isOneCommandLine();
     void silentPort_endsAtTimeOutWithEmptyReply_data();
     void silentPort_endsAtTimeOutWithEmptyReply();
-    void portError_showsMessageAndWaitsAsleepToTimeOut_data();
-    void portError_showsMessageAndWaitsAsleepToTimeOut();
+    void portError_failsFastUntilReopened_data();
+    void portError_failsFastUntilReopened();
+    void timeOutOnLivePort_keepsLinkUp();
+    void longReply_keptUpToBoundAndCompletedAtItsEnd_data();
+    void longReply_keptUpToBoundAndCompletedAtItsEnd();
+    void endlessStream_waitEndsAtTimeOut_data();
+    void endlessStream_waitEndsAtTimeOut();
+    void idleFlood_readInBoundedPiecesAndDropped();
+    void replyArea_showsAScreenfulAndCountsTheRest_data();
+    void replyArea_showsAScreenfulAndCountsTheRest();
     void idleCollector_appendsOutsideAWaitAndNextSendClears();
 };
 
@@ -273,41 +283,125 @@ void TestCommandChannel::silentPort_endsAtTimeOutWithEmptyReply() {
     QVERIFY2(rig.port.waitCalls <= 2, qPrintable(QString::number(rig.port.waitCalls)));
 }
 
-void TestCommandChannel::portError_showsMessageAndWaitsAsleepToTimeOut_data() {
+void TestCommandChannel::portError_failsFastUntilReopened_data() {
     QTest::addColumn<bool>("withoutAuth");
-    QTest::addColumn<int>("elapsedTicks");
-    // SendCmdWOAuth shows the reply (empty) over the message when its wait ends.
-    QTest::addColumn<QString>("rxText");
-
-    QTest::newRow("SendCommand") << false << 300
-                                 << QString("Check USB Connection or Serial Port Selection");
-    QTest::newRow("SendCmdWOAuth") << true << 60 << QString();
+    QTest::newRow("SendCommand") << false;
+    QTest::newRow("SendCmdWOAuth") << true;
 }
 
-void TestCommandChannel::portError_showsMessageAndWaitsAsleepToTimeOut() {
+void TestCommandChannel::portError_failsFastUntilReopened() {
     QFETCH(bool, withoutAuth);
-    QFETCH(int, elapsedTicks);
-    QFETCH(QString, rxText);
+    const QString portError("Check USB Connection or Serial Port Selection");
+    auto send = [withoutAuth](Rig& rig, std::string_view command) {
+        if (withoutAuth) {
+            rig.channel.SendCmdWOAuth(command);
+        } else {
+            rig.channel.SendCommand(command);
+        }
+    };
 
     Rig rig;
     rig.port.failWaits = true;
-    // A failed wait returns at once without time passing: a channel that kept asking would never
-    // see its time-out. Recover the port after many asks, so that such a fault fails here instead
-    // of hanging.
-    const auto channelOnError = rig.port.onError;
-    int errors = 0;
-    rig.port.onError = [&, channelOnError] {
-        channelOnError();
-        if (++errors == 50) {
-            rig.port.failWaits = false;
-        }
-    };
-    int messages = 0;
-    auto watch = rig.rxText.changed.connect([&] {
-        if (rig.rxText.text() == "Check USB Connection or Serial Port Selection") {
-            ++messages;
-        }
-    });
+    int linkLost = 0;
+    auto watchLink = rig.channel.linkLost.connect([&] { ++linkLost; });
+    const auto start = rig.clock.now();
+
+    send(rig, "ver?");
+
+    // The failed wait ends the send at once, and the reply area tells why.
+    QCOMPARE(rig.clock.now() - start, Clock::Duration::zero());
+    QCOMPARE(QString::fromStdString(rig.rxText.text()), portError);
+    QCOMPARE(rig.channel.ReplyReceived(), false);
+    QCOMPARE(rig.channel.linkDown(), true);
+    QCOMPARE(linkLost, 1);
+    QCOMPARE(bytesOf(rig.port.written), QByteArray("ver?\r"));
+    QCOMPARE(rig.port.waitCalls, 1);
+    // The port is left as it was: nothing reopens by itself.
+    QCOMPARE(qsList(rig.port.events), QStringList{"open 0"});
+
+    // Every later send returns at once, writes nothing and leaves the message in place.
+    rig.port.failWaits = false;
+    rig.port.feed("OK\r\n");
+    send(rig, "GS10");
+    send(rig, "GS20");
+    QCOMPARE(rig.clock.now() - start, Clock::Duration::zero());
+    QCOMPARE(bytesOf(rig.port.written), QByteArray("ver?\r"));
+    QCOMPARE(QString::fromStdString(rig.rxText.text()), portError);
+    QCOMPARE(rig.channel.ReplyReceived(), false);
+    QCOMPARE(linkLost, 1);
+
+    // Opened afresh, the link is live again.
+    QVERIFY(rig.channel.openPort());
+    send(rig, "GS30");
+    QCOMPARE(rig.channel.linkDown(), false);
+    QCOMPARE(rig.reply(), QByteArray("OK\r\n"));
+    QCOMPARE(bytesOf(rig.port.written), QByteArray("ver?\rGS30\r"));
+}
+
+void TestCommandChannel::timeOutOnLivePort_keepsLinkUp() {
+    Rig rig;
+    rig.channel.SendCommand("GS10");
+    QCOMPARE(rig.channel.ReplyReceived(), false);
+    QCOMPARE(rig.channel.linkDown(), false);
+    rig.port.feedAfter(ticks(3), "OK\r\n");
+    rig.channel.SendCommand("GS20");
+    QCOMPARE(rig.reply(), QByteArray("OK\r\n"));
+    QCOMPARE(bytesOf(rig.port.written), QByteArray("GS10\rGS20\r"));
+}
+
+void TestCommandChannel::longReply_keptUpToBoundAndCompletedAtItsEnd_data() {
+    QTest::addColumn<QByteArray>("flood");
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<bool>("complete");
+
+    const QByteArray printable(200'000, 'x');
+    QTest::newRow("printable, then OK") << printable << QByteArray("\r\nOK\r\n") << true;
+    QTest::newRow("NULs, then OK") << QByteArray(100'000, '\0') << QByteArray("OK\r\n") << true;
+    QTest::newRow("0xFF, no terminator") << QByteArray(70'000, '\xff') << QByteArray() << false;
+    // The error word counts only as the very first thing received.
+    QTest::newRow("error word first, line end far away")
+        << QByteArray("ER 01 ") + printable << QByteArray("\r\n") << true;
+    QTest::newRow("exactly the bound, then OK")
+        << QByteArray(static_cast<int>(CommandChannel::kReplyLimit) - 4, 'y')
+        << QByteArray("OK\r\n") << true;
+}
+
+void TestCommandChannel::longReply_keptUpToBoundAndCompletedAtItsEnd() {
+    QFETCH(QByteArray, flood);
+    QFETCH(QByteArray, ending);
+    QFETCH(bool, complete);
+    const QByteArray whole = flood + ending;
+
+    Rig rig;
+    rig.port.feedAfter(ticks(2), viewOf(whole));
+    rig.channel.SendCmdWOAuth("ver?");
+
+    const auto limit = static_cast<qsizetype>(CommandChannel::kReplyLimit);
+    QCOMPARE(rig.channel.ReplyReceived(), complete);
+    QCOMPARE(rig.reply(), whole.left(limit));
+    QCOMPARE(rig.channel.ReplyDropped(),
+             static_cast<std::size_t>(std::max<qsizetype>(0, whole.size() - limit)));
+    QCOMPARE(static_cast<int>(rig.port.unreadCount()), 0);
+    // The reply area holds a screenful at most, and says how much it left out.
+    QCOMPARE(bytesOf(rig.rxText.text()), whole.left(4096) + "\n[" +
+                                             QByteArray::number(whole.size() - 4096) +
+                                             " more bytes not shown]");
+}
+
+void TestCommandChannel::endlessStream_waitEndsAtTimeOut_data() {
+    QTest::addColumn<bool>("withoutAuth");
+    QTest::addColumn<int>("timeoutTicks");
+    QTest::newRow("SendCommand") << false << 300;
+    QTest::newRow("SendCmdWOAuth") << true << 60;
+}
+
+void TestCommandChannel::endlessStream_waitEndsAtTimeOut() {
+    QFETCH(bool, withoutAuth);
+    QFETCH(int, timeoutTicks);
+    Rig rig;
+    // Bytes always waiting, each costing a microsecond: the wait must still see its clock.
+    rig.port.stream = "KVR";
+    rig.port.streamCharTime = std::chrono::microseconds(1);
     const auto start = rig.clock.ticks();
 
     if (withoutAuth) {
@@ -316,17 +410,62 @@ void TestCommandChannel::portError_showsMessageAndWaitsAsleepToTimeOut() {
         rig.channel.SendCommand("ver?");
     }
 
-    QCOMPARE(messages, 1);
-    QCOMPARE(QString::fromStdString(rig.rxText.text()), rxText);
-    QCOMPARE(rig.clock.ticks() - start, elapsedTicks);
+    QCOMPARE(rig.clock.ticks() - start, timeoutTicks);
     QCOMPARE(rig.channel.ReplyReceived(), false);
-    QCOMPARE(bytesOf(rig.port.written), QByteArray("ver?\r"));
-    // A failed port answers every wait at once: asking it again and again would spin.
-    QVERIFY2(rig.port.waitCalls <= 2, qPrintable(QString::number(rig.port.waitCalls)));
-    // The port is left as it was.
-    QCOMPARE(rig.port.isOpen(), true);
-    QCOMPARE(rig.port.events.size(), std::size_t(1));
-    QCOMPARE(bytesOf(rig.port.events.front()), QByteArray("open 0"));
+    QCOMPARE(rig.channel.Reply().size(), CommandChannel::kReplyLimit);
+    QCOMPARE(rig.channel.Reply().size() + rig.channel.ReplyDropped(), rig.port.streamed);
+}
+
+void TestCommandChannel::idleFlood_readInBoundedPiecesAndDropped() {
+    Rig rig;
+    rig.port.feed("OK\r\n");
+    rig.channel.SendCommand("GS10");
+    const QByteArray flood(1'000'000, 'z');
+    rig.port.feed(viewOf(flood));
+
+    // One notification takes one piece and gives the event loop back.
+    rig.port.onDataWaiting();
+    QCOMPARE(rig.port.unreadCount(), flood.size() - CommandChannel::kReadChunk);
+    while (rig.port.unreadCount() > 0) {
+        rig.port.onDataWaiting();
+    }
+    QCOMPARE(rig.channel.Reply().size(), CommandChannel::kReplyLimit);
+    QCOMPARE(rig.channel.ReplyDropped(),
+             static_cast<std::size_t>(flood.size()) + 4 - CommandChannel::kReplyLimit);
+
+    // The next send starts from nothing.
+    rig.port.feedAfter(ticks(1), "OK\r\n");
+    rig.channel.SendCommand("GS20");
+    QCOMPARE(rig.reply(), QByteArray("OK\r\n"));
+    QCOMPARE(rig.channel.ReplyDropped(), std::size_t(0));
+}
+
+void TestCommandChannel::replyArea_showsAScreenfulAndCountsTheRest_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray ver = "KVR-4100 Kestrel Summit\r\nOK\r\n";
+    QTest::newRow("a real reply, unchanged") << ver << 0 << ver;
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
+    QByteArray lines;
+    for (int i = 0; i < 50; ++i) {
+        lines += "line\r\n";
+    }
+    QTest::newRow("50 lines: 40 shown")
+        << lines << 0 << lines.left(40 * 6) + "[60 more bytes not shown]";
+    const QByteArray oneLine(65536, 'x');
+    QTest::newRow("one long line, and more dropped")
+        << oneLine << 1000 << QByteArray(4096, 'x') + "\n[62440 more bytes not shown]";
+    QTest::newRow("nothing kept left out, but some dropped")
+        << QByteArray("abc") << 7 << QByteArray("abc\n[7 more bytes not shown]");
+}
+
+void TestCommandChannel::replyArea_showsAScreenfulAndCountsTheRest() {
+    QFETCH(QByteArray, reply);
+    QFETCH(int, dropped);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(bytesOf(replyAreaTextFor(viewOf(reply), static_cast<std::size_t>(dropped))), expected);
 }
 
 void TestCommandChannel::idleCollector_appendsOutsideAWaitAndNextSendClears() {

@@ -7,6 +7,7 @@
 #include "link/command_channel.h"
 #include "link/connection.h"
 #include "link/link_panel.h"
+#include "link/reply_area.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
@@ -41,9 +42,12 @@ struct Rig {
     ScriptedUnit unit;
     FakeDialogs dialogs;
     LinkPanel panel;
-    CommandChannel channel{port, clock, panel.RxText};
+    CommandChannel channel{port, clock};
+    Subscription shown = showInReplyArea(channel.replyAreaText, panel.RxText);
+    Connection connection{channel, panel, dialogs};
     bool kestrelSummit = false;
-    Connection connection{channel, panel, dialogs, kestrelSummit};
+    Subscription edition =
+        connection.editionFound.connect([this](bool summit) { kestrelSummit = summit; });
 
     void forget() {
         unit.clearTranscript();
@@ -70,6 +74,9 @@ private slots:
     void pickPortAfterFailedScan_doesNothing();
     void pickSilentPort_entersDemoModeNotConnected();
     void pickPortThatWillNotOpen_showsFalseWithoutMessage();
+    void openFailure_saysWhyInMessageAndRxText_data();
+    void openFailure_saysWhyInMessageAndRxText();
+    void linkLost_showsFalseUntilReconnectReopens();
     void portChangeInvalidIndex_showsMessageAndKeepsPortClosed_data();
     void portChangeInvalidIndex_showsMessageAndKeepsPortClosed();
     void baudOpen_appliesDefaultRow();
@@ -115,8 +122,6 @@ void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
     QCOMPARE(atUnit, (QStringList{"ver?", "ver?", "Model?"}));
     QCOMPARE(qsList(rig.panel.PortPopup.rows()), (QStringList{"0  ttyA", "1  ttyB", "2  ttyC"}));
     QCOMPARE(rig.panel.PortPopup.selected(), unitPort);
-    QCOMPARE(rig.connection.SelectedIndex(), unitPort);
-    QCOMPARE(rig.connection.SerialPortCount(), 3);
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     QVERIFY(rig.channel.Authorized());
     QVERIFY(rig.port.isOpen());
@@ -261,7 +266,6 @@ void TestConnection::pickPortAfterFailedScan_doesNothing() {
     rig.connection.ScanPorts();
     rig.unit.poweredOff = false;
     rig.forget();
-    const int selectedBefore = rig.connection.SelectedIndex();
 
     rig.panel.PortPopup.select(2);
     rig.panel.PortPopup.select(0);
@@ -270,7 +274,6 @@ void TestConnection::pickPortAfterFailedScan_doesNothing() {
     QCOMPARE(portLines(rig.unit), QStringList{});
     QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
-    QCOMPARE(rig.connection.SelectedIndex(), selectedBefore);
     QVERIFY(!rig.channel.Authorized());
 }
 
@@ -286,7 +289,7 @@ void TestConnection::pickSilentPort_entersDemoModeNotConnected() {
     QCOMPARE(portLines(rig.unit), QStringList{"0 ver?"});
     // The firmware gate waits the long time-out of SendCommand.
     QVERIFY(rig.clock.elapsedTicksSince(start) >= 300);
-    QCOMPARE(rig.connection.SelectedIndex(), 0);
+    QCOMPARE(rig.panel.PortPopup.selected(), 0);
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QVERIFY(!rig.channel.Authorized());
     QCOMPARE(qsList(rig.dialogs.messages),
@@ -306,6 +309,87 @@ void TestConnection::pickPortThatWillNotOpen_showsFalseWithoutMessage() {
     QCOMPARE(portLines(rig.unit), QStringList{});
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
     QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
+}
+
+void TestConnection::openFailure_saysWhyInMessageAndRxText_data() {
+    QTest::addColumn<bool>("duringScan");  // else: the user picks the port afterwards
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<QString>("expected");
+
+    const QString denied =
+        "Cannot open serial port /dev/ttyB: permission denied.\nTo allow it, add your user to the "
+        "group dialout, then log out and in again:\nsudo usermod -aG dialout alice";
+    const QString missing = "Cannot open serial port /dev/ttyB: no such file or device.";
+    const QString noUnit =
+        "No KVR-4100 Connected - Check Connections and Power, then Restart this Program";
+    const int deniedReason = static_cast<int>(OpenFailure::Reason::PermissionDenied);
+    const int missingReason = static_cast<int>(OpenFailure::Reason::NoSuchFile);
+    // A denied port is no cabling fault: the no-unit advice gives way to the way to get access.
+    QTest::newRow("scan, denied") << true << deniedReason << denied;
+    QTest::newRow("scan, missing") << true << missingReason << missing + "\n\n" + noUnit;
+    QTest::newRow("port change, denied") << false << deniedReason << denied;
+    QTest::newRow("port change, missing") << false << missingReason << missing;
+}
+
+void TestConnection::openFailure_saysWhyInMessageAndRxText() {
+    QFETCH(bool, duringScan);
+    QFETCH(int, reason);
+    QFETCH(QString, expected);
+
+    Rig rig({"ttyA", "ttyB"}, duringScan ? -1 : 0);
+    OpenFailure failure;
+    failure.reason = static_cast<OpenFailure::Reason>(reason);
+    failure.port = "/dev/ttyB";
+    failure.group = "dialout";
+    failure.user = "alice";
+    rig.port.openFailures[1] = failure;
+    if (duringScan) {
+        rig.unit.poweredOff = true;
+        rig.port.refuseOpen.insert(1);
+        rig.connection.ScanPorts();
+    } else {
+        rig.connection.ScanPorts();
+        rig.port.refuseOpen.insert(1);
+        rig.forget();
+        rig.panel.PortPopup.select(1);
+    }
+
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{expected});
+    QCOMPARE(qs(rig.panel.RxText.text()), expected.section("\n\n", 0, 0));
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+}
+
+void TestConnection::linkLost_showsFalseUntilReconnectReopens() {
+    Rig rig({"ttyA", "ttyB"}, 1);
+    rig.connection.ScanPorts();
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    rig.forget();
+
+    // The cable is pulled: the next wait fails.
+    rig.unit.silentFor.insert("GS50");
+    rig.port.failWaits = true;
+    rig.channel.SendCommand("GS50");
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+    QCOMPARE(qs(rig.panel.RxText.text()), QString("Check USB Connection or Serial Port Selection"));
+
+    // Picking a port does nothing; later sends return at once and write nothing.
+    rig.port.failWaits = false;
+    rig.panel.PortPopup.select(0);
+    const auto before = rig.clock.now();
+    rig.channel.SendCommand("GS60");
+    rig.panel.IDPB.click();
+    QCOMPARE(rig.clock.now(), before);
+    QCOMPARE(portLines(rig.unit), QStringList{"1 GS50"});
+    QCOMPARE(qs(rig.panel.RxText.text()), QString("Check USB Connection or Serial Port Selection"));
+
+    // Reconnect scans and opens afresh.
+    rig.panel.ConnectPB.click();
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QVERIFY(rig.channel.Authorized());
+    rig.forget();
+    rig.channel.SendCommand("GS70");
+    QCOMPARE(portLines(rig.unit), QStringList{"1 GS70"});
+    QVERIFY(rig.channel.ReplyReceived());
 }
 
 void TestConnection::portChangeInvalidIndex_showsMessageAndKeepsPortClosed_data() {
@@ -339,8 +423,7 @@ void TestConnection::portChangeInvalidIndex_showsMessageAndKeepsPortClosed() {
     QCOMPARE(qsList(rig.dialogs.messages), QStringList{message});
     QCOMPARE(qsList(rig.port.events), (QStringList{"close", "flush"}));
     QVERIFY(!rig.port.isOpen());
-    QCOMPARE(rig.connection.SerialPortCount(), portsLeft);
-    QCOMPARE(rig.connection.SelectedIndex(), row);
+    QCOMPARE(rig.panel.PortPopup.selected(), row);
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     QCOMPARE(portLines(rig.unit), QStringList{});
 }

@@ -6,6 +6,7 @@
 #include "link/command_channel.h"
 #include "link/console.h"
 #include "link/link_panel.h"
+#include "link/reply_area.h"
 #include "support/fake_clock.h"
 #include "support/fake_port.h"
 #include "support/qt_text.h"
@@ -28,7 +29,8 @@ struct Rig {
     FakePort port;
     ScriptedUnit unit;
     LinkPanel panel;
-    CommandChannel channel{port, clock, panel.RxText};
+    CommandChannel channel{port, clock};
+    Subscription shown = showInReplyArea(channel.replyAreaText, panel.RxText);
     Console console{channel, panel};
 
     // What the text field does: the console's hook sees each key first, then the field applies

@@ -5,6 +5,7 @@
 
 #include "history/history_list.h"
 #include "link/command_channel.h"
+#include "link/reply_area.h"
 #include "patterns/pattern_modifiers.h"
 #include "patterns/pattern_selection.h"
 #include "state/generator_state.h"
@@ -21,7 +22,8 @@ struct PatternRig {
     FakePort port{clock};
     ScriptedUnit unit{port};
     TextArea rxText;
-    CommandChannel channel{port, clock, rxText};
+    CommandChannel channel{port, clock};
+    Subscription shown = showInReplyArea(channel.replyAreaText, rxText);
     GeneratorState state;
     FakeDialogs dialogs;
     HistoryList history{state, dialogs};

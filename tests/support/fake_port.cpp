@@ -29,6 +29,10 @@ void FakePort::setBaudRate(int baudRate) {
 bool FakePort::open() {
     const bool exists = boundIndex >= 0 && boundIndex < static_cast<int>(names.size());
     m_open = exists && !refuseOpen.contains(boundIndex);
+    m_openFailure = {};
+    if (!m_open && openFailures.contains(boundIndex)) {
+        m_openFailure = openFailures.at(boundIndex);
+    }
     events.push_back((m_open ? "open " : "open failed ") + std::to_string(boundIndex));
     return m_open;
 }
@@ -57,6 +61,10 @@ void FakePort::write(std::string_view bytes) {
 }
 
 std::optional<char> FakePort::readChar() {
+    if (!stream.empty()) {
+        m_clock.advance(streamCharTime);
+        return stream[streamed++ % stream.size()];
+    }
     deliverDue();
     if (m_incoming.empty()) {
         return std::nullopt;
@@ -68,6 +76,9 @@ std::optional<char> FakePort::readChar() {
 
 SerialPort::WaitResult FakePort::waitForData(std::chrono::milliseconds timeout) {
     ++waitCalls;
+    if (!stream.empty()) {
+        return WaitResult::DataReady;
+    }
     deliverDue();
     if (!m_incoming.empty()) {
         return WaitResult::DataReady;

@@ -21,10 +21,16 @@ public:
 
     // The port list the operating system reports.
     std::vector<std::string> names;
-    // Port indexes whose open() fails.
+    // Port indexes whose open() fails, and the reason reported for some of them.
     std::set<int> refuseOpen;
+    std::map<int, OpenFailure> openFailures;
     // Every wait fails at once, as after a hang-up.
     bool failWaits = false;
+    // A device that never stops sending: once set, readChar hands out this pattern over and over,
+    // each character costing `streamCharTime` on the fake clock.
+    std::string stream;
+    Clock::Duration streamCharTime{};
+    std::size_t streamed = 0;
     // Called with each write, with the index of the bound port.
     std::function<void(int port, std::string_view bytes)> onWrite;
 
@@ -46,6 +52,7 @@ public:
     void bind(int index) override;
     void setBaudRate(int baudRate) override;
     bool open() override;
+    OpenFailure lastOpenFailure() const override { return m_openFailure; }
     bool isOpen() const override { return m_open; }
     void close() override;
     void flush() override;
@@ -60,6 +67,7 @@ private:
 
     FakeClock& m_clock;
     bool m_open = false;
+    OpenFailure m_openFailure;
     std::deque<char> m_incoming;
     std::multimap<Clock::Duration, std::string> m_scheduled;
 };

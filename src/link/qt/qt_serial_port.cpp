@@ -13,6 +13,10 @@ namespace {
 using SteadyTime = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kDrainLimit{1000};
+// What Qt may hold of received bytes, and what the binding takes from it at once: a device that
+// floods the port fills these and then waits in the operating system, instead of in our memory.
+constexpr qint64 kQtReadBuffer = 64 * 1024;
+constexpr qint64 kPullLimit = 16 * 1024;
 
 // Not faults of the device: the end of a wait, a setting a pseudo-terminal cannot take (DTR), the
 // all-clear Qt sends on open and on clearError, and a call on a closed port.
@@ -58,6 +62,7 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
     : m_extraPaths(std::move(extraDevicePaths)),
       m_systemPorts(systemPorts),
       m_port(std::make_unique<QSerialPort>()) {
+    m_port->setReadBufferSize(kQtReadBuffer);
     applySettings();
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
                      [this](QSerialPort::SerialPortError error) { handleQtError(error); });
@@ -99,7 +104,8 @@ void QtSerialPortBinding::bind(int index) {
     }
     const bool valid = index >= 0 && index < static_cast<int>(m_ports.size());
     // An empty name makes the next open fail instead of opening some other port.
-    m_port->setPortName(valid ? QString::fromStdString(m_ports[index].location) : QString());
+    m_boundLocation = valid ? m_ports[index].location : std::string();
+    m_port->setPortName(QString::fromStdString(m_boundLocation));
 }
 
 void QtSerialPortBinding::setBaudRate(int baud) {
@@ -126,13 +132,17 @@ bool QtSerialPortBinding::open() {
     m_received.clear();
     m_receivedPos = 0;
     m_open = false;
+    m_openFailure = {};
     if (m_port->portName().isEmpty()) {
+        m_openFailure.reason = OpenFailure::Reason::NoSuchFile;
         return false;
     }
 
     ActivityScope scope(*this, Activity::Opening);
     applySettings();
     if (!m_port->open(QIODevice::ReadWrite)) {
+        // Qt shortens /dev paths to the device's name; the user gave or saw the whole path.
+        m_openFailure = diagnoseOpenFailure(m_boundLocation, m_port->errorString().toStdString());
         return false;
     }
     // Opening a tty raises DTR; the unit's link expects it low. A pseudo-terminal refuses the
@@ -201,7 +211,7 @@ bool QtSerialPortBinding::pullFromQt() {
     if (m_lost || !m_port->isOpen() || m_port->bytesAvailable() <= 0) {
         return false;
     }
-    const QByteArray bytes = m_port->readAll();
+    const QByteArray bytes = m_port->read(kPullLimit);
     m_received.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     m_receivedPos = 0;
     return !m_received.empty();
@@ -280,7 +290,27 @@ void QtSerialPortBinding::handleQtError(int error) {
 void QtSerialPortBinding::handleReadyRead() {
     if (m_activity == Activity::Idle && m_open && !m_lost && onDataWaiting) {
         onDataWaiting();
+        scheduleIdleRead();
     }
+}
+
+void QtSerialPortBinding::scheduleIdleRead() {
+    // The collector takes a bounded piece per turn so the window stays responsive under a flood;
+    // Qt signals only new arrivals, so what it left is offered again from the event loop.
+    if (m_idleReadScheduled || !hasBufferedData()) {
+        return;
+    }
+    m_idleReadScheduled = true;
+    const unsigned generation = m_generation;
+    QMetaObject::invokeMethod(
+        m_port.get(),
+        [this, generation] {
+            m_idleReadScheduled = false;
+            if (generation == m_generation) {
+                handleReadyRead();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void QtSerialPortBinding::reportPortFault() {

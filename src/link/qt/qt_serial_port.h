@@ -32,6 +32,7 @@ public:
     void bind(int index) override;
     void setBaudRate(int baud) override;
     bool open() override;
+    OpenFailure lastOpenFailure() const override { return m_openFailure; }
     bool isOpen() const override { return m_open; }
     void close() override;
     void flush() override;
@@ -55,6 +56,8 @@ private:
     bool hasBufferedData() const;
     void handleQtError(int error);
     void handleReadyRead();
+    // Runs the idle collector again on the next turn of the event loop while characters remain.
+    void scheduleIdleRead();
     void reportPortFault();
     void releaseLostDevice();
     bool pullFromQt();
@@ -63,6 +66,7 @@ private:
     SystemPorts m_systemPorts;
     std::vector<PortEntry> m_ports;
     std::unique_ptr<QSerialPort> m_port;
+    std::string m_boundLocation;
     int m_baud = kBuiltInBaudRate;
     bool m_open = false;
     // The device failed under an open port (unplugged, hung up): Qt's port is released so its
@@ -71,8 +75,11 @@ private:
     // A fault Qt reported during drain or a wait, reported once by the wait that follows.
     bool m_faultPending = false;
     unsigned m_generation = 0;
+    bool m_idleReadScheduled = false;
+    OpenFailure m_openFailure;
     Activity m_activity = Activity::Idle;
-    // Received bytes taken from Qt in one piece and handed out one character at a time.
+    // Received bytes taken from Qt in pieces of at most kPullLimit and handed out one character at
+    // a time.
     std::string m_received;
     std::size_t m_receivedPos = 0;
 };
