@@ -50,13 +50,16 @@ private slots:
 
 void TestHostilePeer::floodDuringWait_waitReturnsWithBoundedReply_data() {
     QTest::addColumn<bool>("withoutAuth");
-    QTest::addColumn<qulonglong>("floodBytes");  // 0: without end
+    QTest::addColumn<qulonglong>("floodBytes");
     QTest::addColumn<char>("fill");
     QTest::addColumn<QByteArray>("ending");
 
-    QTest::newRow("printable without end, 1 s wait") << true << 0ULL << 'x' << QByteArray();
-    QTest::newRow("NULs without end, 1 s wait") << true << 0ULL << '\0' << QByteArray();
-    QTest::newRow("0xFF without end, 5 s wait") << false << 0ULL << '\xff' << QByteArray();
+    QTest::newRow("printable without end, 1 s wait")
+        << true << qulonglong(HostilePeer::kEndless) << 'x' << QByteArray();
+    QTest::newRow("NULs without end, 1 s wait")
+        << true << qulonglong(HostilePeer::kEndless) << '\0' << QByteArray();
+    QTest::newRow("0xFF without end, 5 s wait")
+        << false << qulonglong(HostilePeer::kEndless) << '\xff' << QByteArray();
     QTest::newRow("50 MB burst, then OK")
         << false << qulonglong(kFiftyMegabytes) << 'x' << QByteArray("\r\nOK\r\n");
 }
@@ -102,7 +105,7 @@ void TestHostilePeer::floodDuringWait_waitReturnsWithBoundedReply() {
 }
 
 void TestHostilePeer::floodWhileIdle_eventLoopTurnsAndBytesAreDropped() {
-    HostilePeer peer({"OK\r\n", 0, 'x', {}});
+    HostilePeer peer({"OK\r\n", HostilePeer::kEndless, 'x', {}});
     QVERIFY(!peer.devicePath().empty());
     Link link(peer.devicePath());
     QVERIFY(link.port.open());

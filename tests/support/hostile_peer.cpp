@@ -80,13 +80,14 @@ void HostilePeer::run(const std::stop_token& stop) {
         return;
     }
     const std::string block(kBlock, m_script.fill);
+    const bool endless = m_script.floodBytes == kEndless;
     std::size_t left = m_script.floodBytes;
-    while (m_script.floodBytes == 0 || left > 0) {
-        const std::size_t size = m_script.floodBytes == 0 ? kBlock : std::min(left, kBlock);
+    while (endless || left > 0) {
+        const std::size_t size = endless ? kBlock : std::min(left, kBlock);
         if (!writeAll(stop, block.data(), size)) {
             return;
         }
-        left -= m_script.floodBytes == 0 ? 0 : size;
+        left -= endless ? 0 : size;
     }
     if (writeAll(stop, m_script.ending.data(), m_script.ending.size())) {
         m_finished = true;

@@ -12,10 +12,12 @@ namespace kvr::test {
 
 class HostilePeer {
 public:
+    static constexpr std::size_t kEndless = static_cast<std::size_t>(-1);
+
     struct Script {
         // Sent at once in answer to the first command line.
         std::string answer;
-        // Then this many bytes of `fill`; 0 = without end, until the peer is destroyed.
+        // Then this many bytes of `fill`; kEndless = until the peer is destroyed.
         std::size_t floodBytes = 0;
         char fill = 'x';
         // Sent after a finite flood.
