@@ -16,6 +16,9 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       historyReplay(state, channel, history, link.RxText),
       patternSelection(state, channel, history),
       patternModifiers(state, channel),
+      formatSelection(state, channel),
+      outputSelection(state, channel, signalControls()),
+      channelSelection(state, channel, signalControls()),
       preferences(dialogs, std::move(preferencesFolder)),
       historyAutosave(history.User_LB, preferences, m_saveTimer),
       m_port(port),
@@ -44,6 +47,12 @@ void Controller::shutdown() {
 
 void Controller::EnableMenuItems() {
     applyMenuAvailability(state);
+}
+
+SignalControls Controller::signalControls() {
+    return {userLevels.GroupBox4,     analyzer.GroupBox14, analyzer.USBRange_RB,
+            analyzer.ManualUSBOutBox, analyzer.USBOut_RB,  analyzer.USBRes_RB,
+            analyzer.WarningLabel,    hdr.Update_PB};
 }
 
 }  // namespace kvr

@@ -21,6 +21,9 @@
 #include "panel/dialogs.h"
 #include "patterns/pattern_modifiers.h"
 #include "patterns/pattern_selection.h"
+#include "signal/channel_selection.h"
+#include "signal/format_selection.h"
+#include "signal/output_selection.h"
 #include "state/generator_state.h"
 #include "userlevels/user_levels_panel.h"
 
@@ -50,6 +53,9 @@ public:
     HistoryReplay historyReplay;
     PatternSelection patternSelection;
     PatternModifiers patternModifiers;
+    FormatSelection formatSelection;
+    OutputSelection outputSelection;
+    ChannelSelection channelSelection;
     PreferencesFile preferences;
     HistoryAutosave historyAutosave;
 
@@ -60,10 +66,13 @@ public:
     void start();
     // The closing: close and flush the port, save the history list. The window runs it once.
     void shutdown();
-    // The menu-enabling pass, run before any menu opens and before a shortcut acts.
+    // The menu-enabling pass, run before any menu of the menu bar opens and before a keyboard
+    // shortcut acts: the availability rules applied to the generator state.
     void EnableMenuItems();
 
 private:
+    SignalControls signalControls();
+
     SerialPort& m_port;
     Subscription m_replyArea;
     Subscription m_edition;

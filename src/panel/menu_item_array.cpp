@@ -86,7 +86,8 @@ void MenuItemArray::setEnabled(int index, bool enabled) {
 }
 
 void MenuItemArray::trigger(int index) {
-    if (valid(index) && m_handler) {
+    // A disabled item cannot be chosen, whichever way the choice arrives.
+    if (isEnabled(index) && m_handler) {
         m_handler(index);
     }
 }

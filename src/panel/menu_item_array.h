@@ -37,7 +37,8 @@ public:
     // Items created with automatic enabling are enabled by the menu-enabling pass by default.
     bool autoEnable() const { return m_autoEnable; }
 
-    // What choosing an item does; the menu calls trigger() for the user's choice.
+    // What choosing an item does; the menu calls trigger() for the user's choice, which a disabled
+    // item ignores.
     void setHandler(std::function<void(int)> handler) { m_handler = std::move(handler); }
     void trigger(int index);
 

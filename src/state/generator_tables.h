@@ -20,8 +20,12 @@ inline constexpr std::array<OutputRow, 5> kOutputTable{{
     {"RGB-Video", "RGBVideo", ""},
     {"RGB-PC", "RGBPC", ""},
 }};
+// Output indexes up to this one are the 4:2:2 outputs, for which deep colour does not apply.
+inline constexpr int kLast422Output = 1;
 // Output indexes above this one are the RGB outputs.
 inline constexpr int kLastYCbCrOutput = 2;
+// The output after which the user-level and analyzer ranges are full range only.
+inline constexpr int kRgbPcOutput = 4;
 inline constexpr std::string_view kOutput420Text = "YCbCr 4:2:0";
 
 struct DeepColorRow {
@@ -84,7 +88,7 @@ inline constexpr FormatFlags k4K420{true, true, false, true};
 
 struct FormatRow {
     std::string_view caption;
-    std::string_view command;  // empty: the unit has no word for this 3D row
+    std::string_view command;
     FormatFlags flags;
     std::string_view frameRateCommand;  // 3D rows carry their own; empty: none
 };
@@ -142,8 +146,9 @@ inline constexpr FormatRow kF3DFPRows[] = {
     {"1080p30", "1080p30FP", kNoFlags, "HDFR60.00"},
     {"1080p24", "1080p24FP", kNoFlags, "HDFR60.00"},
     {"720p60", "720p60FP", kNoFlags, "HDFR60.00"},
-    {"1080p25", "", kNoFlags, ""},
-    {"720p50", "", kNoFlags, ""},
+    // The program's table holds the 50 Hz 2D words here, with no frame-rate command before them.
+    {"1080p25", "1080p25", kNoFlags, ""},
+    {"720p50", "720p50", kNoFlags, ""},
 };
 inline constexpr int kF3DFPOrder[] = {0, 1, 2, 3, 4, 5, 6, 7};
 inline constexpr FormatRow kF3DSSHRows[] = {

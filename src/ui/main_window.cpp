@@ -78,10 +78,9 @@ void MainWindow::connectMenus() {
     // The menu-enabling pass runs before any menu or submenu opens, and before a shortcut acts.
     for (QMenu* menu : m_menus.menus) {
         connect(menu, &QMenu::aboutToShow, this, [this] { m_controller.EnableMenuItems(); });
+        // Every item, so that a shortcut given to any of them later still meets the rules first.
         for (QAction* action : menu->actions()) {
-            if (!action->shortcut().isEmpty()) {
-                action->installEventFilter(this);
-            }
+            action->installEventFilter(this);
         }
     }
     connect(m_menus.openHistory, &QAction::triggered, this, &MainWindow::onOpenHistory);

@@ -470,6 +470,8 @@ void TestGeneratorState::menuArrays_listEveryMenuArrayOnce() {
 
 void TestGeneratorState::enablingPass_appliesAutomaticEnabling() {
     GeneratorState state;
+    // A Kestrel Summit unit with nothing marked, where no availability rule takes an item away.
+    state.KestrelSummit = true;
     for (MenuItemArray* array : state.menuArrays()) {
         for (int i = 0; i < array->count(); ++i) {
             array->setEnabled(i, !array->autoEnable());

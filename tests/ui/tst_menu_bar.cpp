@@ -202,6 +202,9 @@ void TestMenuBar::choosingItem_deliversArrayIndex() {
     QFETCH(int, index);
     WindowRig rig;
     auto& state = rig.controller.state;
+    // A Kestrel Summit unit, which offers every format item.
+    state.KestrelSummit = true;
+    rig.controller.EnableMenuItems();
     const std::vector<kvr::MenuItemArray*> arrays = state.menuArrays();
     // Every array records what reaches it, so a delivery to the wrong array shows too.
     QStringList delivered;
@@ -238,7 +241,10 @@ void TestMenuBar::patternSubmenus_followCatalogue() {
 }
 
 void TestMenuBar::channelItems_stayDisabledAfterEnablingPass() {
+    // Created without automatic enabling: only gray-to-colour "Off" enables them.
     WindowRig rig;
+    rig.controller.state.Gray2Color.unmarkAll();
+    rig.controller.state.Gray2Color.mark(1);
     QMenu* channels = rig.menu("ChannelsMenu");
     emit channels->aboutToShow();
     const QList<QAction*> items = channels->actions();
@@ -247,6 +253,12 @@ void TestMenuBar::channelItems_stayDisabledAfterEnablingPass() {
         QVERIFY2(!action->isEnabled(), qPrintable(action->text()));
     }
     for (const QAction* action : rig.menu("Gray2ColorMenu")->actions()) {
+        QVERIFY2(action->isEnabled(), qPrintable(action->text()));
+    }
+    rig.controller.state.Gray2Color.unmarkAll();
+    rig.controller.state.Gray2Color.mark(0);
+    emit channels->aboutToShow();
+    for (const QAction* action : items) {
         QVERIFY2(action->isEnabled(), qPrintable(action->text()));
     }
 }

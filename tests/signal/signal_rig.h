@@ -1,0 +1,77 @@
+// The format, output and channel handlers wired as the controller wires them, on a scripted unit
+// behind a fake port, with the controls of the other tabs they reconfigure.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "analyzer/analyzer_panel.h"
+#include "hdr/hdr_panel.h"
+#include "link/command_channel.h"
+#include "signal/channel_selection.h"
+#include "signal/format_selection.h"
+#include "signal/output_selection.h"
+#include "state/generator_state.h"
+#include "support/fake_clock.h"
+#include "support/fake_port.h"
+#include "support/qt_text.h"
+#include "support/scripted_unit.h"
+#include "userlevels/user_levels_panel.h"
+
+namespace kvr::test {
+
+struct SignalRig {
+    FakeClock clock;
+    FakePort port{clock};
+    ScriptedUnit unit{port};
+    TextArea rxText;
+    CommandChannel channel{port, clock, rxText};
+    GeneratorState state;
+    UserLevelsPanel userLevels;
+    AnalyzerPanel analyzer;
+    HdrPanel hdr;
+    SignalControls controls{userLevels.GroupBox4,     analyzer.GroupBox14, analyzer.USBRange_RB,
+                            analyzer.ManualUSBOutBox, analyzer.USBOut_RB,  analyzer.USBRes_RB,
+                            analyzer.WarningLabel,    hdr.Update_PB};
+    FormatSelection formats{state, channel};
+    OutputSelection outputs{state, channel, controls};
+    ChannelSelection channels{state, channel, controls};
+
+    explicit SignalRig(bool authorized = true, bool summit = true) {
+        port.bind(0);
+        port.open();
+        channel.setAuthorized(authorized);
+        state.KestrelSummit = summit;
+        state.setDefaultMarks();
+    }
+
+    QStringList transcript() const { return qsList(unit.transcript); }
+};
+
+inline QList<int> marksOf(const MenuItemArray& array) {
+    QList<int> marked;
+    for (int i = 0; i < array.count(); ++i) {
+        if (array.isMarked(i)) {
+            marked.append(i);
+        }
+    }
+    return marked;
+}
+
+// "F60(8)" for every marked format item, in menu order.
+inline QStringList markedFormats(GeneratorState& state) {
+    QStringList marked;
+    for (auto* array : state.formatArrays()) {
+        for (const int i : marksOf(*array)) {
+            marked.append(QString("%1(%2)").arg(qs(array->name())).arg(i));
+        }
+    }
+    return marked;
+}
+
+inline QString text(const TextControl& label) {
+    return qs(label.text());
+}
+
+}  // namespace kvr::test
