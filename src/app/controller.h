@@ -25,7 +25,10 @@
 #include "signal/format_selection.h"
 #include "signal/output_selection.h"
 #include "state/generator_state.h"
+#include "userlevels/user_levels.h"
 #include "userlevels/user_levels_panel.h"
+#include "userlevels/user_patterns.h"
+#include "userlevels/window_border.h"
 
 namespace kvr {
 
@@ -56,6 +59,9 @@ public:
     FormatSelection formatSelection;
     OutputSelection outputSelection;
     ChannelSelection channelSelection;
+    UserLevels levels;
+    UserPatterns userPatterns;
+    WindowBorder windowBorder;
     PreferencesFile preferences;
     HistoryAutosave historyAutosave;
 

@@ -162,9 +162,9 @@ void GeneratorState::UpdateWindowsBorderStatus() {
     if (defaultLevel.empty()) {
         Border_LBL.setText(std::string(kNotApplicableText));
     } else if (BorderValueText.empty()) {
-        Border_LBL.setText("Gray Border " + defaultLevel + " (Default)");
+        Border_LBL.setText(std::string(kGrayBorderPrefix) + defaultLevel + " (Default)");
     } else {
-        Border_LBL.setText("Gray Border " + BorderValueText);
+        Border_LBL.setText(std::string(kGrayBorderPrefix) + BorderValueText);
     }
 }
 

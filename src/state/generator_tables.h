@@ -39,6 +39,8 @@ inline constexpr std::array<DeepColorRow, 3> kDeepColorTable{{
     {"12-bit/36-bit", "DeepColor12", "12-Bits"},
 }};
 inline constexpr std::string_view kNotApplicableText = "N/A";
+// The border line's text before the border level.
+inline constexpr std::string_view kGrayBorderPrefix = "Gray Border ";
 
 // The same command selects Y or G, Cb or B, Cr or R, according to the output type.
 struct ChannelsRow {

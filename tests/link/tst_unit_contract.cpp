@@ -197,28 +197,39 @@ void TestUnitContract::leadingNumber_neverReadsPastTheText() {
 void TestUnitContract::numberWriters_useTheUnitsFormats_data() {
     QTest::addColumn<qint64>("value");
     QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("unsignedDigits");
     QTest::addColumn<QString>("fourDigits");
     QTest::newRow("zero") << qint64(0) << "0"
+                          << "0"
                           << "0000";
     QTest::newRow("one digit") << qint64(7) << "7"
+                               << "7"
                                << "0007";
     QTest::newRow("a 10-bit code") << qint64(504) << "504"
+                                   << "504"
                                    << "0504";
     QTest::newRow("four digits, no padding") << qint64(1023) << "1023"
+                                             << "1023"
                                              << "1023";
     QTest::newRow("more than four digits") << qint64(4092) * 10 << "40920"
+                                           << "40920"
                                            << "40920";
-    QTest::newRow("negative delta") << qint64(-12) << "-12"
-                                    << "-0012";
+    // The level format's negative section carries no minus sign; a delta keeps its sign.
+    QTest::newRow("negative") << qint64(-12) << "-12"
+                              << "12"
+                              << "-0012";
     QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << "-9223372036854775808"
+                                   << "9223372036854775808"
                                    << "-9223372036854775808";
 }
 
 void TestUnitContract::numberWriters_useTheUnitsFormats() {
     QFETCH(qint64, value);
     QFETCH(QString, plain);
+    QFETCH(QString, unsignedDigits);
     QFETCH(QString, fourDigits);
     QCOMPARE(QString::fromStdString(kvr::plainNumber(value)), plain);
+    QCOMPARE(QString::fromStdString(kvr::unsignedNumber(value)), unsignedDigits);
     QCOMPARE(QString::fromStdString(kvr::fourDigitNumber(value)), fourDigits);
 }
 
