@@ -1,6 +1,7 @@
 #include "app/controller.h"
 
 #include "analyzer/result_table.h"
+#include "hdr/primaries_presets.h"
 #include "link/reply_area.h"
 #include "state/menu_availability.h"
 
@@ -22,6 +23,8 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       levels(userLevels, state, channel),
       userPatterns(userLevels, levels, state, channel, history),
       windowBorder(userLevels, levels, state, channel),
+      colourSpace(state, channel),
+      hdrModes(state, hdr, channel),
       preferences(dialogs, std::move(preferencesFolder)),
       historyAutosave(history.User_LB, preferences, m_saveTimer),
       m_port(port),
@@ -31,6 +34,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
     // The controls' own opening handlers run when the window is built, before its opening sequence.
     connection.BaudPopup_Open();
     TLB_Open(analyzer.TLB);
+    connectPrimariesPresets(hdr);
 }
 
 void Controller::start() {

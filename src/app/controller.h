@@ -8,6 +8,8 @@
 #include "app/history_autosave.h"
 #include "app/preferences_file.h"
 #include "app/qt_timer.h"
+#include "hdr/colour_space.h"
+#include "hdr/hdr_modes.h"
 #include "hdr/hdr_panel.h"
 #include "history/history_files.h"
 #include "history/history_list.h"
@@ -62,6 +64,8 @@ public:
     UserLevels levels;
     UserPatterns userPatterns;
     WindowBorder windowBorder;
+    ColourSpace colourSpace;
+    HdrModes hdrModes;
     PreferencesFile preferences;
     HistoryAutosave historyAutosave;
 

@@ -3,6 +3,7 @@
 // state.
 #pragma once
 
+#include "hdr/hdr_tables.h"
 #include "panel/push_button.h"
 #include "panel/radio_group.h"
 #include "panel/text_control.h"
@@ -10,17 +11,17 @@
 namespace kvr {
 
 struct HdrMetadataSet {
-    HdrMetadataSet(const char* redX, const char* redY, const char* greenX, const char* greenY,
-                   const char* blueX, const char* blueY)
-        : Red_x(redX),
-          Red_y(redY),
-          Green_x(greenX),
-          Green_y(greenY),
-          Blue_x(blueX),
-          Blue_y(blueY) {}
+    explicit HdrMetadataSet(const PrimariesPreset& primaries)
+        : Red_x(std::string(primaries[0])),
+          Red_y(std::string(primaries[1])),
+          Green_x(std::string(primaries[2])),
+          Green_y(std::string(primaries[3])),
+          Blue_x(std::string(primaries[4])),
+          Blue_y(std::string(primaries[5])),
+          White_x(std::string(primaries[6])),
+          White_y(std::string(primaries[7])) {}
 
-    TextField Red_x, Red_y, Green_x, Green_y, Blue_x, Blue_y;
-    TextField White_x{"0.3127"}, White_y{"0.3290"};
+    TextField Red_x, Red_y, Green_x, Green_y, Blue_x, Blue_y, White_x, White_y;
     TextField MaxL{"1000"}, MinL{"0.0050"}, MaxCLL{"1000"}, MaxFALL{"350"};
     PushButton R2020_Primaries{"Rec 2020"};
     PushButton DCIP3_Primaries{"DCI-P3"};
@@ -29,8 +30,9 @@ struct HdrMetadataSet {
 };
 
 struct HdrPanel {
-    HdrMetadataSet set1{"0.6800", "0.3200", "0.2650", "0.6900", "0.1500", "0.0600"};
-    HdrMetadataSet set2{"0.7080", "0.2920", "0.1700", "0.7970", "0.1310", "0.0460"};
+    // Set 1 starts with the DCI-P3 primaries, set 2 with Rec 2020.
+    HdrMetadataSet set1{kDciP3Primaries};
+    HdrMetadataSet set2{kRec2020Primaries};
     PushButton Update_PB{"Update"};
 };
 
