@@ -1,8 +1,11 @@
 // bench_round_trip: how close a command round trip over the channel and the QtSerialPort binding
-// comes to a bare termios client on the same emulated unit, and how much CPU the channel burns
+// comes to a bare termios client on the same emulated unit, how close a click on "HDR10_1" in the
+// real window comes to the same 20 lines sent by that client, and how much CPU the channel burns
 // while it waits out a time-out on a silent unit.
-#include <QCoreApplication>
+#include <QApplication>
+#include <QRadioButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,13 +15,17 @@
 
 #include <sched.h>
 
+#include "app/controller.h"
 #include "emulator_launch.h"
+#include "hdr/metadata_transmission.h"
 #include "link/clock.h"
 #include "link/command_channel.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/reply_area.h"
 #include "panel/text_control.h"
 #include "raw_termios_client.h"
+#include "ui/main_window.h"
+#include "ui/unattended_dialogs.h"
 
 namespace {
 
@@ -28,6 +35,9 @@ constexpr int kWarmUp = 200;
 constexpr int kCommands = 2000;
 constexpr double kRatioTarget = 1.5;
 constexpr double kWaitCpuTargetMs = 20.0;
+constexpr int kHdrWarmUp = 5;
+constexpr int kHdrClicks = 60;
+constexpr double kHdrRatioTarget = 1.25;
 constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
 const std::string kCommand = "ver?";
 const std::string kReply = "KVR-4100 v1.30\r\nOK\r\n";
@@ -144,6 +154,101 @@ bool measureRoundTrips() {
     return true;
 }
 
+// The lines a click on "HDR10_1" sends from the start-up state: the mode word, "Rec2020" from the
+// colour-space group, then the 18 lines of set 1.
+std::vector<std::string> hdr10Set1Lines(const kvr::HdrPanel& panel) {
+    std::vector<std::string> lines{"HDR10_1", "Rec2020"};
+    for (std::string& line : kvr::metadataLines(panel.set1, "HDR10_1")) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The whole path of a user's click: the window open (offscreen), its radio button, the binder,
+// the controller's handlers, the channel and the QtSerialPort binding. Between clicks the event
+// loop runs and "Off" is clicked, untimed, so that every timed click changes the mode again.
+bool measureHdrClick() {
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch windowUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &windowUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+        return false;
+    }
+
+    QTemporaryDir preferences;
+    kvr::QtSerialPortBinding port({windowUnit.devicePath()},
+                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
+    kvr::SteadyClock clock;
+    kvr::UnattendedDialogs dialogs;
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    kvr::MainWindow window(controller);
+    window.show();
+    controller.start();
+    auto* off = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(0)"));
+    auto* hdr10 = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(1)"));
+    if (!controller.channel.Authorized() || off == nullptr || hdr10 == nullptr) {
+        std::fprintf(stderr, "bench_round_trip: the window did not connect to the emulator\n");
+        return false;
+    }
+    QApplication::processEvents();
+
+    std::vector<std::string> rawLines;
+    for (const std::string& line : hdr10Set1Lines(controller.hdr)) {
+        rawLines.push_back(line + '\r');
+    }
+    std::vector<double> clickUs;
+    std::vector<double> rawUs;
+    for (int i = 0; i < kHdrWarmUp + kHdrClicks; ++i) {
+        const bool measured = i >= kHdrWarmUp;
+        std::string reply;
+        const auto rawStart = Clock::now();
+        for (const std::string& line : rawLines) {
+            if (!client.exchange(line, kRawTimeout, reply) || reply != "OK\r\n") {
+                std::fprintf(stderr, "bench_round_trip: a raw reply was wrong or missing\n");
+                return false;
+            }
+        }
+        const double raw = microsecondsSince(rawStart);
+
+        const auto clickStart = Clock::now();
+        hdr10->click();
+        const double click = microsecondsSince(clickStart);
+        if (!hdr10->isChecked() || controller.channel.Reply() != "OK\r\n") {
+            std::fprintf(stderr, "bench_round_trip: the click did not complete its sequence\n");
+            return false;
+        }
+        QApplication::processEvents();
+        off->click();
+        QApplication::processEvents();
+        if (measured) {
+            rawUs.push_back(raw);
+            clickUs.push_back(click);
+        }
+    }
+
+    const double clickMedian = percentile(clickUs, 0.5);
+    const double rawMedian = percentile(rawUs, 0.5);
+    const double ratio = clickMedian / rawMedian;
+    std::printf(
+        "click on \"HDR10_1\" to its last reply (%zu lines), %zu clicks, median (90th "
+        "percentile):\n",
+        rawLines.size(), clickUs.size());
+    std::printf("  window, controller, QtSerialPort   %8.1f us  (%8.1f us)\n", clickMedian,
+                percentile(clickUs, 0.9));
+    std::printf("  %zu raw termios round trips        %8.1f us  (%8.1f us)\n", rawLines.size(),
+                rawMedian, percentile(rawUs, 0.9));
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kHdrRatioTarget,
+                ratio <= kHdrRatioTarget ? "PASS" : "FAIL");
+    return true;
+}
+
 bool measureTimeoutCpu() {
     bench::EmulatorLaunch emulator({"--silent"});
     if (emulator.devicePath().empty()) {
@@ -190,13 +295,17 @@ void pinToCurrentCpu() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Qt's serial port needs the thread's event dispatcher for its notifiers.
-    QCoreApplication app(argc, argv);
+    // Qt's serial port needs the thread's event dispatcher for its notifiers; the window is shown
+    // offscreen unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--spread"))) {
         std::printf("placement left to the scheduler\n");
     } else {
         pinToCurrentCpu();
     }
-    const bool ok = measureRoundTrips() && measureTimeoutCpu();
+    const bool ok = measureRoundTrips() && measureHdrClick() && measureTimeoutCpu();
     return ok ? 0 : 1;
 }

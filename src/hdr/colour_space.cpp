@@ -1,5 +1,7 @@
 #include "hdr/colour_space.h"
 
+#include <string>
+
 #include "hdr/hdr_guard.h"
 #include "hdr/hdr_tables.h"
 
@@ -21,10 +23,17 @@ void ColourSpace::Color_Space_Action(int index) {
         m_state.Color_Space.select(kRec709);
         return;
     }
+    const std::string output = m_state.Output_LBL.text();
+    const std::string format = m_state.Format_LBL.text();
     m_state.UpdateLabels();
-    // The labels are on screen while the command waits for the unit.
-    m_state.Output_LBL.repaintNow();
-    m_state.Format_LBL.repaintNow();
+    // A label that changed is put on screen before the command waits for the unit; one that did
+    // not is already there, and repainting it would only slow down the HDR sequences.
+    if (m_state.Output_LBL.text() != output) {
+        m_state.Output_LBL.repaintNow();
+    }
+    if (m_state.Format_LBL.text() != format) {
+        m_state.Format_LBL.repaintNow();
+    }
     m_channel.SendCommand(kColorSpaceCommands.at(index));
 }
 
