@@ -21,8 +21,7 @@ struct HdrRig {
     FakeClock clock;
     FakePort port{clock};
     ScriptedUnit unit{port};
-    TextArea rxText;
-    CommandChannel channel{port, clock, rxText};
+    CommandChannel channel{port, clock};
     GeneratorState state;
     HdrPanel panel;
     ColourSpace colourSpace{state, channel};
