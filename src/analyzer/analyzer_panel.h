@@ -2,6 +2,9 @@
 // and the explanatory and warning labels.
 #pragma once
 
+#include <string>
+
+#include "analyzer/demo_messages.h"
 #include "analyzer/result_table.h"
 #include "panel/check_box.h"
 #include "panel/list_box.h"
@@ -10,11 +13,6 @@
 #include "panel/text_control.h"
 
 namespace kvr {
-
-inline constexpr const char* kDemoStartText =
-    "Connect Generator output to Analyzer input through a Device Under Test or HDMI cable.\n\n"
-    "Select a User Color Pattern and position the Analyzer cursors over the color, or click the "
-    "Quick Setup button to initialize demo.";
 
 struct AnalyzerPanel {
     AnalyzerPanel() { GroupBox13.setEnabled(false); }
@@ -27,7 +25,7 @@ struct AnalyzerPanel {
     GroupBox GroupBox14{"Valid Range"};
     RadioGroup USBRange_RB{"USBRange_RB", {"Standard", "Full"}};
     RadioGroup DisplayBits_RB{"DisplayBits_RB", {"USB Bits", "10-Bits", "12-Bits"}};
-    Label DemoMessage{kDemoStartText};
+    Label DemoMessage{std::string(kDemoStartText)};
     PushButton QuickSetup_BB{"Quick Setup"};
     PushButton AnzGrayscale_BB{"Grayscale"};
     PushButton AnzColors_BB{"Colors"};

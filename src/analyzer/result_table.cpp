@@ -1,20 +1,54 @@
 #include "analyzer/result_table.h"
 
 #include <string>
+#include <vector>
 
 namespace kvr {
 
+namespace {
+
+std::vector<ListBox::Row> headings(const char* corner, const char* labelHeading,
+                                   const std::array<std::string_view, 3>& components) {
+    std::vector<ListBox::Row> rows;
+    rows.push_back({corner, "USB", "", "", "Analyzer", "", "", "Delta", "", ""});
+    ListBox::Row names{labelHeading};
+    for (int block = 0; block < 3; ++block) {
+        for (const std::string_view name : components) {
+            names.emplace_back(name);
+        }
+    }
+    rows.push_back(std::move(names));
+    rows.push_back(ListBox::Row(kResultTableColumns, "---"));
+    return rows;
+}
+
+}  // namespace
+
 void fillGrayscaleLayout(ListBox& table) {
     table.removeAllRows();
-    std::vector<ListBox::Row> rows;
-    rows.push_back({"%", "USB", "", "", "Analyzer", "", "", "Delta", "", ""});
-    rows.push_back(
-        {"Gray", "Green", "Blue", "Red", "Green", "Blue", "Red", "Green", "Blue", "Red"});
-    rows.push_back(ListBox::Row(kResultTableColumns, "---"));
+    std::vector<ListBox::Row> rows = headings("%", "Gray", kRgbAnalyzerOrder);
     for (int step = 0; step <= 10; ++step) {
         rows.push_back({std::to_string(step * 10)});
     }
     table.appendRows(std::move(rows));
+}
+
+void fillColorsLayout(ListBox& table) {
+    table.removeAllRows();
+    std::vector<ListBox::Row> rows = headings("75%", "Color", kRgbColourOrder);
+    for (const std::string_view colour : kColourNames) {
+        rows.push_back({std::string(colour)});
+    }
+    table.appendRows(std::move(rows));
+}
+
+void writeComponentHeadings(ListBox& table, const std::array<std::string_view, 3>& names) {
+    for (int i = 0; i < 6; ++i) {
+        const std::string name(names[i % 3]);
+        if (table.cell(kComponentHeadingRow, kFirstMeasuredColumn + i) != name) {
+            table.setCell(kComponentHeadingRow, kFirstMeasuredColumn + i, name);
+        }
+    }
 }
 
 void TLB_Open(ListBox& table) {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "analyzer/analyzer_panel.h"
+#include "analyzer/analyzer_settings.h"
+#include "analyzer/measurement_runs.h"
+#include "analyzer/quick_setup.h"
 #include "app/history_autosave.h"
 #include "app/preferences_file.h"
 #include "app/qt_timer.h"
@@ -68,6 +71,9 @@ public:
     HdrModes hdrModes;
     PreferencesFile preferences;
     HistoryAutosave historyAutosave;
+    AnalyzerSettings analyzerSettings;
+    QuickSetup quickSetup;
+    MeasurementRuns analyzerRuns;
 
     // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the
     // history list from the preferences file, set the default checkmarks, and run the first

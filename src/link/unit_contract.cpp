@@ -45,16 +45,22 @@ int analyzerDepth(std::string_view reply) {
 }
 
 std::array<std::int64_t, 3> measuredTriple(std::string_view reply) {
-    // p1: the first blank (0 when none); p2: the first blank after p1 (positions count from 1).
+    // An error reply carries a code, not a measurement.
+    if (reply.starts_with("ER")) {
+        return {0, 0, 0};
+    }
     const std::size_t blank1 = reply.find(' ');
-    const std::size_t p1 = blank1 == std::string_view::npos ? 0 : blank1 + 1;
-    const std::size_t blank2 = reply.find(' ', p1);
-    const std::size_t p2 = blank2 == std::string_view::npos ? 0 : blank2 + 1;
-
-    const auto first = leadingNumber(reply.substr(0, p1));
-    const auto second = p2 > p1 ? leadingNumber(reply.substr(p1, p2 - p1)) : 0;
-    const auto third = leadingNumber(reply.substr(p2));
-    return {first, second, third};
+    if (blank1 == std::string_view::npos) {
+        return {0, 0, leadingNumber(reply)};
+    }
+    const std::int64_t first = leadingNumber(reply.substr(0, blank1));
+    const std::size_t blank2 = reply.find(' ', blank1 + 1);
+    if (blank2 == std::string_view::npos) {
+        // One blank: the number after it is the second value, and there is no third.
+        return {first, leadingNumber(reply.substr(blank1 + 1)), 0};
+    }
+    return {first, leadingNumber(reply.substr(blank1 + 1, blank2 - blank1 - 1)),
+            leadingNumber(reply.substr(blank2 + 1))};
 }
 
 }  // namespace kvr

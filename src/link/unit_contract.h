@@ -26,7 +26,9 @@ bool isSummitModel(std::string_view reply);
 bool isRgbInput(std::string_view reply);
 // "@BitDepth?": the number at the start of the answer.
 int analyzerDepth(std::string_view reply);
-// "@Cval?": the three numbers separated by single blanks, in the analyzer's order.
+// "@Cval?": the three numbers separated by single blanks, in the analyzer's order. Without a blank
+// the one number is the third value; with one blank the number after it is the second and the
+// third is 0; an error reply ("ER") gives zeros. Numbers saturate instead of overflowing.
 std::array<std::int64_t, 3> measuredTriple(std::string_view reply);
 
 }  // namespace kvr

@@ -140,10 +140,23 @@ void TestUnitContract::measuredTriple_readsThreeBlankSeparatedNumbers_data() {
     QTest::newRow("no blanks: 0, 0, first number")
         << QByteArray("1023\r\nOK\r\n") << qint64(0) << qint64(0) << qint64(1023);
     QTest::newRow("empty") << QByteArray() << qint64(0) << qint64(0) << qint64(0);
-    QTest::newRow("no numbers") << QByteArray("ER 01 bad\r\n") << qint64(0) << qint64(1)
-                                << qint64(0);
+    QTest::newRow("no number at the start")
+        << QByteArray("xx 01 bad\r\n") << qint64(0) << qint64(1) << qint64(0);
+    QTest::newRow("one blank: the number after it second, third 0")
+        << QByteArray("2016 1024\r\nOK\r\n") << qint64(2016) << qint64(1024) << qint64(0);
+    QTest::newRow("one trailing blank")
+        << QByteArray("7 \r\nOK\r\n") << qint64(7) << qint64(0) << qint64(0);
+    QTest::newRow("error reply with a code: zeros")
+        << QByteArray("ER 01\r\n") << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("error reply with three fields: zeros")
+        << QByteArray("ER 01 bad\r\n") << qint64(0) << qint64(0) << qint64(0);
+    QTest::newRow("double blank: the empty field is 0")
+        << QByteArray("5  6 7") << qint64(5) << qint64(0) << qint64(6);
     QTest::newRow("huge number saturates")
         << QByteArray("99999999999999999999999 5 6") << kMax << qint64(5) << qint64(6);
+    QTest::newRow("huge numbers in every field saturate")
+        << QByteArray("99999999999999999999 -99999999999999999999 99999999999999999999\r\n") << kMax
+        << -kMax << kMax;
 }
 
 void TestUnitContract::measuredTriple_readsThreeBlankSeparatedNumbers() {

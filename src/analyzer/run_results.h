@@ -1,0 +1,70 @@
+// The numbers of the last measurement run, step by step, for whatever shows a run besides the
+// result table (a chart, an export): the table holds text, this holds the values behind it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "panel/notifier.h"
+
+namespace kvr {
+
+enum class RunKind { None, Grayscale, Colors };
+
+// One data row of the table, in its column order: USB values (columns 1 to 3), measured values
+// (4 to 6) and deltas (7 to 9; empty where the table shows "n/a"), all at the display depth.
+struct RunStep {
+    std::string label;     // column 0: "50", "Red"
+    int displayDepth = 0;  // the bits the values of this step are shown in: 8, 10 or 12
+    std::array<std::int64_t, 3> usb{};
+    std::array<std::int64_t, 3> measured{};
+    std::array<std::optional<std::int64_t>, 3> delta;
+};
+
+class RunResults {
+public:
+    RunKind kind() const { return m_kind; }
+    bool rgbInput() const { return m_rgbInput; }
+    int usbDepth() const { return m_usbDepth; }
+    int analyzerDepth() const { return m_analyzerDepth; }
+    // The names of the three components of the measured and delta columns, as row 1 shows them.
+    const std::array<std::string, 3>& components() const { return m_components; }
+    const std::vector<RunStep>& steps() const { return m_steps; }
+
+    void start(RunKind kind, int usbDepth) {
+        m_kind = kind;
+        m_usbDepth = usbDepth;
+        m_rgbInput = false;
+        m_analyzerDepth = 0;
+        m_components = {};
+        m_steps.clear();
+        started.notify();
+    }
+    void setInput(bool rgb, std::array<std::string, 3> components) {
+        m_rgbInput = rgb;
+        m_components = std::move(components);
+    }
+    void setAnalyzerDepth(int depth) { m_analyzerDepth = depth; }
+    void addStep(RunStep step) {
+        m_steps.push_back(std::move(step));
+        stepAdded.notify(static_cast<int>(m_steps.size()) - 1);
+    }
+    void finish() { finished.notify(); }
+
+    Notifier<> started;
+    Notifier<int> stepAdded;  // index of the new step
+    Notifier<> finished;
+
+private:
+    RunKind m_kind = RunKind::None;
+    bool m_rgbInput = false;
+    int m_usbDepth = 0;
+    int m_analyzerDepth = 0;
+    std::array<std::string, 3> m_components{};
+    std::vector<RunStep> m_steps;
+};
+
+}  // namespace kvr
