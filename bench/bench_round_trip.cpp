@@ -1,7 +1,8 @@
 // bench_round_trip: how close a command round trip over the channel and the QtSerialPort binding
 // comes to a bare termios client on the same emulated unit, how close a click on "HDR10_1" in the
-// real window comes to the same 20 lines sent by that client, and how much CPU the channel burns
-// while it waits out a time-out on a silent unit.
+// real window comes to the same 20 lines sent by that client, how close an analyzer Grayscale run
+// comes to the bare round trips of the lines it sends, and how much CPU the channel burns while it
+// waits out a time-out on a silent unit.
 #include <QApplication>
 #include <QRadioButton>
 #include <QStringList>
@@ -15,6 +16,9 @@
 
 #include <sched.h>
 
+#include "analyzer/analyzer_panel.h"
+#include "analyzer/expected_levels.h"
+#include "analyzer/measurement_runs.h"
 #include "app/controller.h"
 #include "emulator_launch.h"
 #include "hdr/metadata_transmission.h"
@@ -275,6 +279,92 @@ bool measureTimeoutCpu() {
     return true;
 }
 
+// The 35 lines of a Grayscale run at its start settings (8-bit video values): the two queries, then
+// the colour command, its argument line and the measurement query for each of the 11 steps.
+std::vector<std::string> grayscaleRunLines() {
+    std::vector<std::string> lines{"@InType?", "@BitDepth?"};
+    for (int step = 0; step <= 10; ++step) {
+        const int level = kvr::greyLevel(kvr::UsbRange::Video, 8, step);
+        lines.push_back("UColorRGB10");
+        lines.push_back(kvr::colourArgumentLine(level, level, level, 8));
+        lines.push_back("@Cval?");
+    }
+    return lines;
+}
+
+// A whole Grayscale run through the program's analyzer core, channel and QtSerialPort binding,
+// against the sum of the raw round trips of its 35 lines, taking turns run by run.
+bool measureGrayscaleRun() {
+    constexpr int kRunWarmUp = 5;
+    constexpr int kRuns = 60;
+    constexpr double kRunRatioTarget = 1.25;
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch channelUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &channelUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+        return false;
+    }
+    ChannelRig rig(channelUnit.devicePath());
+    if (!rig.port.open()) {
+        std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
+                     channelUnit.devicePath().c_str());
+        return false;
+    }
+    kvr::AnalyzerPanel panel;
+    kvr::MeasurementRuns runs(panel, rig.channel);
+    const std::vector<std::string> lines = grayscaleRunLines();
+
+    std::vector<double> runUs;
+    std::vector<double> rawSumUs;
+    for (int i = 0; i < kRunWarmUp + kRuns; ++i) {
+        const bool measured = i >= kRunWarmUp;
+        double sum = 0.0;
+        for (const std::string& line : lines) {
+            std::string reply;
+            const auto start = Clock::now();
+            const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
+            sum += microsecondsSince(start);
+            if (!ok) {
+                std::fprintf(stderr, "bench_round_trip: a raw reply to %s was missing\n",
+                             line.c_str());
+                return false;
+            }
+        }
+        const auto start = Clock::now();
+        panel.AnzGrayscale_BB.click();
+        const double us = microsecondsSince(start);
+        // The emulator's loop-back at its default 12 bits: 100 % reads back as 235.
+        if (panel.testfield.text() != "235 235 235" || runs.results().steps().size() != 11) {
+            std::fprintf(stderr, "bench_round_trip: the Grayscale run ended with \"%s\"\n",
+                         panel.testfield.text().c_str());
+            return false;
+        }
+        if (measured) {
+            runUs.push_back(us);
+            rawSumUs.push_back(sum);
+        }
+    }
+    const double runMedian = percentile(runUs, 0.5);
+    const double rawMedian = percentile(rawSumUs, 0.5);
+    const double ratio = runMedian / rawMedian;
+    std::printf("analyzer Grayscale run (%zu lines), %zu runs each, median (90th percentile):\n",
+                lines.size(), runUs.size());
+    std::printf("  Grayscale run                  %8.1f us  (%8.1f us)\n", runMedian,
+                percentile(runUs, 0.9));
+    std::printf("  sum of its raw round trips     %8.1f us  (%8.1f us)\n", rawMedian,
+                percentile(rawSumUs, 0.9));
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kRunRatioTarget,
+                ratio <= kRunRatioTarget ? "PASS" : "FAIL");
+    return true;
+}
+
 // Where the scheduler puts the program and the emulators decides more than any code on the path
 // (a wake-up across CPUs costs several round trips of work), and it changes from run to run. By
 // default everything shares the CPU the bench starts on, so the figures compare the software
@@ -306,6 +396,7 @@ int main(int argc, char** argv) {
     } else {
         pinToCurrentCpu();
     }
-    const bool ok = measureRoundTrips() && measureHdrClick() && measureTimeoutCpu();
+    const bool ok =
+        measureRoundTrips() && measureHdrClick() && measureTimeoutCpu() && measureGrayscaleRun();
     return ok ? 0 : 1;
 }

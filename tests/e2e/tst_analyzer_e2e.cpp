@@ -1,0 +1,185 @@
+// The analyzer demonstration over the real serial path: Quick Setup and both runs through the
+// QtSerialPort binding to the emulator, whose analyzer measures the generator's colour through a
+// plain cable (loop-back) or a simulated device under test.
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+
+#include "analyzer/result_table.h"
+#include "app/controller.h"
+#include "link/clock.h"
+#include "link/qt/qt_serial_port.h"
+#include "support/emulator_process.h"
+#include "support/fake_dialogs.h"
+#include "support/qt_text.h"
+
+using namespace kvr;
+using kvr::test::EmulatorProcess;
+using kvr::test::FakeDialogs;
+using kvr::test::qs;
+using kvr::test::qsList;
+
+namespace {
+
+// The program on the emulator's pty alone, connected as at start-up.
+struct Program {
+    Program(const std::string& devicePath, const QString& preferencesFolder)
+        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
+          controller(port, clock, dialogs, preferencesFolder.toStdString()) {
+        controller.start();
+    }
+
+    QStringList row(int r) const {
+        QStringList cells;
+        for (int c = 0; c < controller.analyzer.TLB.columnCount(); ++c) {
+            cells << qs(controller.analyzer.TLB.cell(r, c));
+        }
+        return cells;
+    }
+
+    QtSerialPortBinding port;
+    SteadyClock clock;
+    FakeDialogs dialogs;
+    Controller controller;
+};
+
+}  // namespace
+
+class TestAnalyzerE2e : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loopBack_everyDeltaZero_data();
+    void loopBack_everyDeltaZero();
+    void deviceUnderTest_showsInTheDeltas_data();
+    void deviceUnderTest_showsInTheDeltas();
+    void quickSetupThenGrayscale_unitReceivesTheDemoInOrder();
+
+private:
+    QTemporaryDir m_preferences;
+};
+
+void TestAnalyzerE2e::loopBack_everyDeltaZero_data() {
+    QTest::addColumn<QString>("depth");
+    QTest::addColumn<QString>("input");
+    for (const char* depth : {"8", "10", "12"}) {
+        for (const char* input : {"rgb", "ycbcr"}) {
+            QTest::addRow("analyzer %s-bit, %s", depth, input) << depth << input;
+        }
+    }
+}
+
+void TestAnalyzerE2e::loopBack_everyDeltaZero() {
+    QFETCH(QString, depth);
+    QFETCH(QString, input);
+
+    EmulatorProcess emu({"--depth", depth, "--input", input});
+    QVERIFY2(!emu.devicePath().empty(), qPrintable(emu.errorText()));
+    Program program(emu.devicePath(), m_preferences.path());
+    QVERIFY(program.controller.channel.Authorized());
+    AnalyzerPanel& panel = program.controller.analyzer;
+    panel.ManualUSBOutBox.setChecked(true);
+    const bool rgb = input == "rgb";
+
+    for (int usbBits = 0; usbBits < 2; ++usbBits) {
+        // An 8-bit analyzer cannot hold a 10-bit value: it reads the nearest 8-bit code (255 at
+        // most, so 1023 reads as 1020), and the deltas show that rounding: at most three 10-bit
+        // codes, twelve 12-bit ones.
+        const bool quantised = usbBits == 1 && depth == "8";
+        panel.USBRes_RB.select(usbBits);
+        for (int range = 0; range < 2; ++range) {
+            panel.USBOut_RB.select(range);
+            for (int display = 0; display < 3; ++display) {
+                panel.DisplayBits_RB.select(display);
+                const int allowed = quantised ? (display == 2 ? 12 : 3) : 0;
+                for (const bool colors : {false, true}) {
+                    (colors ? panel.AnzColors_BB : panel.AnzGrayscale_BB).click();
+                    const QString where = QString("USB %1-bit, range %2, display %3, %4")
+                                              .arg(usbBits ? 10 : 8)
+                                              .arg(range)
+                                              .arg(display)
+                                              .arg(colors ? "Colors" : "Grayscale");
+                    const auto& steps = program.controller.analyzerRuns.results().steps();
+                    QCOMPARE(int(steps.size()), colors ? 6 : 11);
+                    for (std::size_t s = 0; s < steps.size(); ++s) {
+                        const QStringList cells = program.row(kFirstDataRow + int(s));
+                        for (int c = 0; c < 3; ++c) {
+                            const QString& cell = cells.at(kFirstDeltaColumn + c);
+                            const bool computed = rgb || (!colors && c == 0);
+                            if (!computed) {
+                                QCOMPARE(cell, QStringLiteral("n/a"));
+                                continue;
+                            }
+                            QVERIFY2(std::abs(cell.toInt()) <= allowed,
+                                     qPrintable(where + ": " + cells.join(' ')));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // One line per exchange reached the unit, none lost or doubled: 2 queries + 3 lines a step.
+    const auto sent = emu.transcript();
+    QCOMPARE(int(std::count(sent.begin(), sent.end(), "@Cval?")), 2 * 2 * 3 * (11 + 6));
+}
+
+void TestAnalyzerE2e::deviceUnderTest_showsInTheDeltas_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("display");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("cells");
+
+    // 100 %: 940 x 0.95 = 893 10-bit, 3572 at 12 bits, 223 in 8-bit terms.
+    QTest::newRow("gain 0.95, 100 %, USB Bits")
+        << QStringList{"--dut-gain", "0.95"} << 0 << 13
+        << QStringList{"100", "235", "235", "235", "223", "223", "223", "-12", "-12", "-12"};
+    QTest::newRow("gain 0.95, 100 %, 12-Bits")
+        << QStringList{"--dut-gain", "0.95"} << 2 << 13
+        << QStringList{"100",  "3760", "3760", "3760", "3572",
+                       "3572", "3572", "-188", "-188", "-188"};
+    // 0 %: 64 + 8 = 72 10-bit, 18 in 8-bit terms.
+    QTest::newRow("offset 8, 0 %, USB Bits")
+        << QStringList{"--dut-offset", "8"} << 0 << 3
+        << QStringList{"0", "16", "16", "16", "18", "18", "18", "2", "2", "2"};
+}
+
+void TestAnalyzerE2e::deviceUnderTest_showsInTheDeltas() {
+    QFETCH(QStringList, options);
+    QFETCH(int, display);
+    QFETCH(int, row);
+    QFETCH(QStringList, cells);
+
+    EmulatorProcess emu(options);
+    QVERIFY2(!emu.devicePath().empty(), qPrintable(emu.errorText()));
+    Program program(emu.devicePath(), m_preferences.path());
+    program.controller.analyzer.DisplayBits_RB.select(display);
+    program.controller.analyzer.AnzGrayscale_BB.click();
+    QCOMPARE(program.row(row), cells);
+}
+
+void TestAnalyzerE2e::quickSetupThenGrayscale_unitReceivesTheDemoInOrder() {
+    EmulatorProcess emu;
+    QVERIFY2(!emu.devicePath().empty(), qPrintable(emu.errorText()));
+    Program program(emu.devicePath(), m_preferences.path());
+    AnalyzerPanel& panel = program.controller.analyzer;
+    panel.USBRes_RB.select(1);
+    panel.USBRange_RB.select(1);
+
+    panel.QuickSetup_BB.click();
+    panel.AnzGrayscale_BB.click();
+
+    QStringList expected{"ver?",     "ver?",        "Model?",   "RangeFull",
+                         "1080p60",  "UColorField", "RGBVideo", "DeepColor8",
+                         "RangeStd", "1080p60",     "@InType?", "@BitDepth?"};
+    for (const char* value :
+         {"0064", "0152", "0240", "0328", "0416", "0504", "0588", "0676", "0764", "0852", "0940"}) {
+        expected << "UColorRGB10" << QString(value).repeated(3) << "@Cval?";
+    }
+    QCOMPARE(qsList(emu.transcript()), expected);
+    QCOMPARE(program.row(8),
+             (QStringList{"50", "126", "126", "126", "126", "126", "126", "0", "0", "0"}));
+    QCOMPARE(qs(panel.testfield.text()), QStringLiteral("235 235 235"));
+}
+
+QTEST_GUILESS_MAIN(TestAnalyzerE2e)
+#include "tst_analyzer_e2e.moc"
