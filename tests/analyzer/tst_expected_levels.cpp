@@ -152,7 +152,7 @@ void TestExpectedLevels::conversions_followTheFirstMatchingRow() {
 
 void TestExpectedLevels::hugeValues_saturateInsteadOfOverflowing() {
     QCOMPARE(qint64(shownMeasuredValue(kMax, 8, 8, DisplayDepth::TwelveBits)), kMax);
-    QCOMPARE(qint64(shownMeasuredValue(kMax / 10, 10, 8, DisplayDepth::UsbBits)), kMax);
+    QCOMPARE(qint64(shownMeasuredValue(kMax / 3, 10, 8, DisplayDepth::UsbBits)), kMax);
     QCOMPARE(qint64(shownMeasuredValue(-kMax, 8, 10, DisplayDepth::TwelveBits)), kMin);
     QCOMPARE(qint64(delta(kMax, -5)), kMax);
     QCOMPARE(qint64(delta(-kMax, 4092)), kMin);
