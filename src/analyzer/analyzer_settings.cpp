@@ -13,7 +13,6 @@ constexpr int kVideo = 0;
 constexpr int kRgbPc = 1;
 constexpr int kStandard = 0;
 constexpr int kFull = 1;
-constexpr int kRgbPcOutput = 4;
 
 }  // namespace
 

@@ -6,11 +6,6 @@
 
 namespace kvr {
 
-namespace {
-// The Output item "RGB-PC".
-constexpr int kRgbPcOutput = 4;
-}  // namespace
-
 UserLevels::UserLevels(UserLevelsPanel& panel, const GeneratorState& state, CommandChannel& channel)
     : m_panel(panel), m_state(state), m_channel(channel) {
     m_panel.Range_RB.setHandler([this](int) { Range_RB_Action(); });
