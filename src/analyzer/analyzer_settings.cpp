@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analyzer/demo_messages.h"
+#include "signal/check4_warning.h"
 
 namespace kvr {
 
@@ -28,9 +29,7 @@ AnalyzerSettings::AnalyzerSettings(AnalyzerPanel& panel, GeneratorState& state,
 void AnalyzerSettings::USBRes_RB_Action() {
     m_panel.DemoMessage.setText(
         std::string(m_panel.USBRes_RB.isSelected(kTenBit) ? kDemo10BitText : kDemo8BitText));
-    if (m_check4Warning) {
-        m_check4Warning();
-    }
+    Check4Warning(m_state, m_panel.USBRes_RB, m_panel.WarningLabel);
 }
 
 void AnalyzerSettings::USBOut_RB_Action(int index) {

@@ -3,8 +3,6 @@
 // program makes, whenever the selection changes.
 #pragma once
 
-#include <functional>
-
 #include "analyzer/analyzer_panel.h"
 #include "link/command_channel.h"
 #include "state/generator_state.h"
@@ -18,12 +16,6 @@ public:
     AnalyzerSettings(const AnalyzerSettings&) = delete;
     AnalyzerSettings& operator=(const AnalyzerSettings&) = delete;
 
-    // The warning about 10-bit USB values on an 8-bit output belongs to the output handlers; the
-    // "USB Bits" handler asks them to re-evaluate it.
-    void setCheck4Warning(std::function<void()> check4Warning) {
-        m_check4Warning = std::move(check4Warning);
-    }
-
     void USBRes_RB_Action();
     void USBOut_RB_Action(int index);
     void USBRange_RB_Action();
@@ -33,7 +25,6 @@ private:
     AnalyzerPanel& m_panel;
     GeneratorState& m_state;
     CommandChannel& m_channel;
-    std::function<void()> m_check4Warning;
 };
 
 }  // namespace kvr

@@ -52,7 +52,8 @@ private slots:
     void atStart_startTextAndUsbValuesLocked();
     void handlers_sendRangeAndExplain_data();
     void handlers_sendRangeAndExplain();
-    void usbBits_reevaluatesTheWarningOnlyWhenChanged();
+    void rgbPcOutput_runsBothAnalyzerHandlersBeforeItsCommand();
+    void usbBits10_onAnEightBitOutput_showsTheWarning();
     void quickSetup_from2160p_sendsSixteenStepsWithLabelsFirst();
     void quickSetup_fromDefaults_sendsOnlyGeneratorCommands();
 };
@@ -148,16 +149,25 @@ void TestAnalyzerSettings::handlers_sendRangeAndExplain() {
     QCOMPARE(rig.panel.GroupBox13.isEnabled(), usbValuesEnabled);
 }
 
-void TestAnalyzerSettings::usbBits_reevaluatesTheWarningOnlyWhenChanged() {
+void TestAnalyzerSettings::rgbPcOutput_runsBothAnalyzerHandlersBeforeItsCommand() {
     AnalyzerRig rig;
-    QStringList seen;
-    rig.controller.analyzerSettings.setCheck4Warning(
-        [&] { seen << QString::number(rig.panel.USBRes_RB.selected()); });
+    rig.unit.clearTranscript();
+    rig.state.Output.trigger(4);
+    QCOMPARE(rig.transcript(), (QStringList{"RangeFull", "RangeFull", "RGBPC"}));
+    QCOMPARE(rig.panel.USBRange_RB.selected(), 1);
+    QCOMPARE(rig.panel.USBOut_RB.selected(), 1);
+    QCOMPARE(qs(rig.panel.DemoMessage.text()), qs(kDemoRgbPcText));
+    QVERIFY(!rig.panel.GroupBox14.isEnabled());
+}
+
+void TestAnalyzerSettings::usbBits10_onAnEightBitOutput_showsTheWarning() {
+    AnalyzerRig rig;
     rig.panel.USBRes_RB.select(1);
-    rig.panel.USBRes_RB.select(1);
+    QCOMPARE(qs(rig.panel.WarningLabel.text()),
+             QStringLiteral("GENERATOR SET TO OUTPUT 8-BITS  -  USB Values set to 10-bits  -  "
+                            "Expect Errors"));
     rig.panel.USBRes_RB.select(0);
-    // The warning is evaluated with the new selection in place.
-    QCOMPARE(seen, (QStringList{"1", "0"}));
+    QCOMPARE(qs(rig.panel.WarningLabel.text()), QString());
 }
 
 void TestAnalyzerSettings::quickSetup_from2160p_sendsSixteenStepsWithLabelsFirst() {
