@@ -7,6 +7,7 @@
 #include "history/history_list.h"
 #include "history/history_replay.h"
 #include "link/command_channel.h"
+#include "link/reply_area.h"
 #include "state/generator_state.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
@@ -24,7 +25,8 @@ struct Rig {
     FakePort port{clock};
     ScriptedUnit unit{port};
     TextArea rxText;
-    CommandChannel channel{port, clock, rxText};
+    CommandChannel channel{port, clock};
+    Subscription replyArea{showInReplyArea(channel.replyAreaText, rxText)};
     GeneratorState state;
     FakeDialogs dialogs;
     HistoryList history{state, dialogs};

@@ -9,6 +9,7 @@
 #include "analyzer/analyzer_panel.h"
 #include "hdr/hdr_panel.h"
 #include "link/command_channel.h"
+#include "link/reply_area.h"
 #include "signal/channel_selection.h"
 #include "signal/format_selection.h"
 #include "signal/output_selection.h"
@@ -26,7 +27,8 @@ struct SignalRig {
     FakePort port{clock};
     ScriptedUnit unit{port};
     TextArea rxText;
-    CommandChannel channel{port, clock, rxText};
+    CommandChannel channel{port, clock};
+    Subscription replyArea{showInReplyArea(channel.replyAreaText, rxText)};
     GeneratorState state;
     UserLevelsPanel userLevels;
     AnalyzerPanel analyzer;

@@ -197,8 +197,9 @@ void TestSignalMenus::openingMenu_forces422TenBitWithoutSending() {
     rig.controller.state.KestrelSummit = true;
     open(rig.menu("Format60"));
     rig.item("Format60", "2160p60")->trigger();
-    const QString outputLabel = labelText(rig, "Output_LBL");
     rig.controller.state.HDR_RB.select(3);  // HLG with "Standard 10-bits"
+    // The HDR handler writes the labels itself; the forcing below must leave them as they are.
+    const QString outputLabel = labelText(rig, "Output_LBL");
     rig.unit.clearTranscript();
 
     open(rig.menu("PatternColor75"));
