@@ -1,6 +1,7 @@
 #include "app/controller.h"
 
 #include "analyzer/result_table.h"
+#include "app/command_log_file.h"
 #include "hdr/primaries_presets.h"
 #include "link/reply_area.h"
 #include "state/menu_availability.h"
@@ -10,6 +11,7 @@ namespace kvr {
 Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
                        std::string preferencesFolder)
     : channel(port, clock),
+      commandLog(channel, clock.now()),
       connection(channel, link, dialogs),
       console(channel, link),
       history(state, dialogs),
@@ -31,6 +33,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       quickSetup(analyzer, state, channel),
       analyzerRuns(analyzer, channel),
       m_port(port),
+      m_dialogs(dialogs),
       m_replyArea(showInReplyArea(channel.replyAreaText, link.RxText)),
       m_edition(connection.editionFound.connect(
           [this](bool kestrelSummit) { state.KestrelSummit = kestrelSummit; })) {
@@ -63,6 +66,10 @@ SignalControls Controller::signalControls() {
     return {userLevels.GroupBox4,     analyzer.GroupBox14, analyzer.USBRange_RB,
             analyzer.ManualUSBOutBox, analyzer.USBOut_RB,  analyzer.USBRes_RB,
             analyzer.WarningLabel,    hdr.Update_PB};
+}
+
+void Controller::saveCommandLog() {
+    SaveLog(commandLog, m_dialogs);
 }
 
 }  // namespace kvr

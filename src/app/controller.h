@@ -19,6 +19,7 @@
 #include "history/history_replay.h"
 #include "link/clock.h"
 #include "link/command_channel.h"
+#include "link/command_log.h"
 #include "link/connection.h"
 #include "link/console.h"
 #include "link/link_panel.h"
@@ -54,6 +55,7 @@ public:
     HdrPanel hdr;
     AnalyzerPanel analyzer;
     CommandChannel channel;
+    CommandLog commandLog;
     Connection connection;
     Console console;
     HistoryList history;
@@ -85,11 +87,14 @@ public:
     // The menu-enabling pass, run before any menu of the menu bar opens and before a keyboard
     // shortcut acts: the availability rules applied to the generator state.
     void EnableMenuItems();
+    // "Save Log...": asks for a text file and writes the command log to it.
+    void saveCommandLog();
 
 private:
     SignalControls signalControls();
 
     SerialPort& m_port;
+    Dialogs& m_dialogs;
     Subscription m_replyArea;
     Subscription m_edition;
 };

@@ -71,14 +71,18 @@ void CommandChannel::clearReply() {
 
 void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTicks) {
     clearReply();
+    const std::string frame = frameOf(command);
     if (m_linkDown) {
         // Waiting on a port that is gone would only hold the window for the whole time-out.
+        announce(ChannelEvent::Kind::NotSent, frame);
         return;
     }
-    m_port.write(frameOf(command));
+    m_port.write(frame);
     m_port.drain();
 
     m_waiting = true;
+    const Clock::Duration written = m_clock.now();
+    announce(ChannelEvent::Kind::Sent, frame);
     const std::int64_t start = m_clock.ticks();
     // The moment the tick count reaches start + timeout.
     const Clock::Duration deadline = (start + timeoutTicks) * Clock::kTick;
@@ -99,6 +103,16 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
         }
     }
     m_waiting = false;
+    if (m_replyReceived) {
+        announce(ChannelEvent::Kind::Reply, m_reply, m_clock.now() - written);
+    } else if (!m_linkDown) {
+        announce(ChannelEvent::Kind::TimedOut, m_reply, m_clock.now() - written);
+    }
+}
+
+void CommandChannel::announce(ChannelEvent::Kind kind, std::string_view text,
+                              Clock::Duration roundTrip) {
+    exchanged.notify(ChannelEvent{kind, m_clock.now(), text, m_dropped, roundTrip});
 }
 
 void CommandChannel::collect(char c) {
@@ -134,6 +148,7 @@ void CommandChannel::Serial1_DataAvailable() {
 void CommandChannel::markLinkDown() {
     if (!m_linkDown) {
         m_linkDown = true;
+        announce(ChannelEvent::Kind::PortError, kPortErrorText);
         linkLost.notify();
     }
 }

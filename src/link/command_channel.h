@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "channel_event.h"
 #include "clock.h"
 #include "panel/notifier.h"
 #include "panel/text_control.h"
@@ -64,6 +65,8 @@ public:
     Notifier<const std::string&> replyAreaText;
     // The link went down; the connection shows it.
     Notifier<> linkLost;
+    // Every line written, every reply or time-out, every port failure, in order.
+    Notifier<const ChannelEvent&> exchanged;
 
 private:
     void exchange(std::string_view command, std::int64_t timeoutTicks);
@@ -71,6 +74,8 @@ private:
     void collect(char c);
     bool replyComplete() const;
     void markLinkDown();
+    void announce(ChannelEvent::Kind kind, std::string_view text,
+                  Clock::Duration roundTrip = Clock::Duration::zero());
 
     SerialPort& m_port;
     Clock& m_clock;

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "command_log_dock.h"
+
 namespace kvr {
 
 namespace {
@@ -68,6 +70,13 @@ void applyToFocused(Edit edit) {
         apply(field, edit);
     } else if (auto* area = qobject_cast<QPlainTextEdit*>(focused)) {
         apply(area, edit);
+    } else if (auto* log = qobject_cast<CommandLogView*>(focused)) {
+        // The log is read-only: copying and selecting are all that apply.
+        if (edit == Edit::Copy) {
+            log->copySelection();
+        } else if (edit == Edit::SelectAll) {
+            log->selectAll();
+        }
     }
 }
 

@@ -1,15 +1,19 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "about_window.h"
 #include "analyzer_page.h"
 #include "app/controller.h"
+#include "command_log_dock.h"
 #include "hdr_page.h"
 #include "status_area.h"
 #include "usb_page.h"
@@ -23,6 +27,8 @@ namespace {
 constexpr int kMargin = 20;
 constexpr int kTabsWidth = 792;
 constexpr int kTabsHeight = 475;
+constexpr const char* kSettingsFileName = "KVR-4100 Desktop.ini";
+constexpr const char* kCommandLogVisibleKey = "CommandLog/visible";
 }  // namespace
 
 MainWindow::MainWindow(Controller& controller, QWidget* parent)
@@ -39,6 +45,7 @@ MainWindow::MainWindow(Controller& controller, QWidget* parent)
     setAutoFillBackground(true);
 
     buildContent();
+    buildCommandLog();
     connectMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -72,6 +79,35 @@ void MainWindow::buildContent() {
     column->addWidget(m_tabs);
     column->addStretch(1);
     setCentralWidget(content);
+}
+
+void MainWindow::buildCommandLog() {
+    m_commandLog = new CommandLogDock(
+        m_controller.commandLog, [this] { m_controller.saveCommandLog(); }, this);
+    m_commandLog->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, m_commandLog);
+    // Hidden at the first start; afterwards as the user last left it.
+    const auto settings = windowSettings();
+    m_commandLog->setVisible(settings && settings->value(kCommandLogVisibleKey, false).toBool());
+    m_menus.view->addAction(m_commandLog->toggleViewAction());
+    connect(m_commandLog->toggleViewAction(), &QAction::triggered, this,
+            [this] { rememberCommandLogVisibility(); });
+}
+
+std::unique_ptr<QSettings> MainWindow::windowSettings() const {
+    const std::string preferences = m_controller.preferences.path();
+    if (preferences.empty()) {
+        return nullptr;
+    }
+    const QString folder = QFileInfo(QString::fromStdString(preferences)).absolutePath();
+    return std::make_unique<QSettings>(
+        QDir(folder).filePath(QString::fromLatin1(kSettingsFileName)), QSettings::IniFormat);
+}
+
+void MainWindow::rememberCommandLogVisibility() const {
+    if (const auto settings = windowSettings()) {
+        settings->setValue(kCommandLogVisibleKey, !m_commandLog->isHidden());
+    }
 }
 
 void MainWindow::connectMenus() {
@@ -121,6 +157,7 @@ void MainWindow::shutDownOnce() {
         return;
     }
     m_shutDown = true;
+    rememberCommandLogVisibility();
     m_controller.shutdown();
 }
 

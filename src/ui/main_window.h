@@ -4,16 +4,19 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 #include "about_window.h"
 #include "menu_bar_builder.h"
 
 QT_BEGIN_NAMESPACE
+class QSettings;
 class QTabWidget;
 QT_END_NAMESPACE
 
 namespace kvr {
 
+class CommandLogDock;
 class Controller;
 
 class MainWindow final : public QMainWindow {
@@ -27,6 +30,7 @@ public:
 
     QTabWidget* tabs() const { return m_tabs; }
     const MenuBarActions& menuActions() const { return m_menus; }
+    CommandLogDock* commandLogDock() const { return m_commandLog; }
     // The About window while it is open, else null.
     AboutWindow* aboutWindow() const { return m_about; }
 
@@ -48,11 +52,16 @@ private slots:
 
 private:
     void buildContent();
+    void buildCommandLog();
     void connectMenus();
+    // The window's own settings beside the preferences file; null when there is no such folder.
+    std::unique_ptr<QSettings> windowSettings() const;
+    void rememberCommandLogVisibility() const;
 
     Controller& m_controller;
     MenuBarActions m_menus;
     QTabWidget* m_tabs = nullptr;
+    CommandLogDock* m_commandLog = nullptr;
     QPointer<AboutWindow> m_about;
     bool m_shutDown = false;
 };

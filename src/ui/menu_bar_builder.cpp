@@ -105,6 +105,8 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
             state.patterns[p], binder);
     }
 
+    result.view = addMenu(nullptr, bar, "ViewMenu", "&View", result);
+
     QMenu* help = addMenu(nullptr, bar, "HelpMenu", "&Help", result);
     result.about = help->addAction(QStringLiteral("&About KVR-4100 Desktop"));
     result.about->setObjectName(QStringLiteral("AppleAbout"));

@@ -23,6 +23,8 @@ struct MenuBarActions {
     QAction* quit = nullptr;
     QAction* about = nullptr;
     EditActions edit;
+    // The window adds its dock toggles here.
+    QMenu* view = nullptr;
     // Every menu and submenu, for the menu-enabling pass before any of them opens.
     std::vector<QMenu*> menus;
 };

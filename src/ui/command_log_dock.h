@@ -1,0 +1,54 @@
+// View > Command Log: a dock listing the command log, with Copy (the selected rows), Clear and
+// "Save Log...". It follows the newest entry while the view is scrolled to the end.
+#pragma once
+
+#include <QDockWidget>
+#include <QTableView>
+#include <functional>
+
+QT_BEGIN_NAMESPACE
+class QPushButton;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class CommandLog;
+class CommandLogModel;
+
+// The log's table; Edit > Copy and Select All act on it when it has the focus.
+class CommandLogView final : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit CommandLogView(QWidget* parent = nullptr);
+    // The selected rows as log lines, in log order; the current row when nothing is selected.
+    QString selectedText() const;
+
+public slots:
+    void copySelection();
+};
+
+class CommandLogDock final : public QDockWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kTitle = "Command Log";
+
+    // saveLog: what "Save Log..." does (the controller's handler).
+    CommandLogDock(CommandLog& log, std::function<void()> saveLog, QWidget* parent = nullptr);
+
+    CommandLogModel* model() const { return m_model; }
+    CommandLogView* view() const { return m_view; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void followNewRows();
+
+    CommandLogModel* m_model;
+    CommandLogView* m_view;
+    bool m_atEnd = true;
+};
+
+}  // namespace kvr
