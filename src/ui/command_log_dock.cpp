@@ -78,8 +78,9 @@ CommandLogDock::CommandLogDock(CommandLog& log, std::function<void()> saveLog, Q
     m_view->setModel(m_model);
     m_view->setColumnWidth(CommandLogModel::TimeColumn, 80);
     m_view->setColumnWidth(CommandLogModel::DirectionColumn, 80);
-    m_view->setColumnWidth(CommandLogModel::TextColumn, 440);
     m_view->setColumnWidth(CommandLogModel::RoundTripColumn, 110);
+    m_view->horizontalHeader()->setSectionResizeMode(CommandLogModel::TextColumn,
+                                                     QHeaderView::Stretch);
     m_view->setMinimumHeight(160);
     column->addWidget(m_view, 1);
 

@@ -15,18 +15,16 @@ CommandLogModel::CommandLogModel(CommandLog& log, QObject* parent)
     : QAbstractTableModel(parent), m_log(log) {
     m_shownFirst = m_log.firstNumber();
     m_shownCount = static_cast<int>(m_log.size());
-    m_catchUp.setSingleShot(true);
-    m_catchUp.setInterval(0);
-    connect(&m_catchUp, &QTimer::timeout, this, &CommandLogModel::catchUp);
     m_observing = m_log.changed.connect([this] {
-        if (!m_catchUp.isActive()) {
-            m_catchUp.start();
+        if (!m_catchUpPosted) {
+            m_catchUpPosted = true;
+            QMetaObject::invokeMethod(this, &CommandLogModel::catchUp, Qt::QueuedConnection);
         }
     });
 }
 
 void CommandLogModel::catchUp() {
-    m_catchUp.stop();
+    m_catchUpPosted = false;
     const std::uint64_t first = m_log.firstNumber();
     const auto count = static_cast<int>(m_log.size());
     const std::uint64_t shownEnd = m_shownFirst + static_cast<std::uint64_t>(m_shownCount);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QTimer>
 #include <cstdint>
 
 #include "link/command_log.h"
@@ -42,7 +41,7 @@ private:
     // What the view was last told: the running number of its first row and its row count.
     std::uint64_t m_shownFirst = 0;
     int m_shownCount = 0;
-    QTimer m_catchUp;
+    bool m_catchUpPosted = false;
     Subscription m_observing;
 };
 

@@ -64,7 +64,7 @@ void TestMenuBar::menuBar_showsMenusInOrder() {
         titles.append(action->text());
     }
     QCOMPARE(titles, (QStringList{"&File", "&Edit", "Output", "Deep-Color", "Format", "Channels",
-                                  "Gray2Color", "Misc", "Pattern", "&Help"}));
+                                  "Gray2Color", "Misc", "Pattern", "&View", "&Help"}));
     QCOMPARE(captionsOf(rig.menu("FormatMenu")),
              (QStringList{"59.94 Hz", "60 Hz", "50 Hz", "3D Frame Packing",
                           "3D Side-by-Side (Half)", "3D Top-and-Bottom"}));
