@@ -1,0 +1,123 @@
+#include "calibration/patch_message.h"
+
+#include <QString>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
+
+namespace kvr {
+
+namespace {
+
+constexpr double kFullScreenTolerance = 0.001;
+
+struct Refusal {
+    std::string problem;
+};
+
+// A number attribute; absent gives the fallback, anything but a finite decimal number refuses the
+// patch.
+double number(const QXmlStreamAttributes& attributes, const char* name, double fallback,
+              std::optional<Refusal>& refusal) {
+    const QStringView text = attributes.value(QLatin1String(name));
+    if (text.isNull()) {
+        return fallback;
+    }
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        if (!refusal) {
+            refusal = Refusal{"the attribute " + std::string(name) + " is not a number (\"" +
+                              text.left(40).toString().toStdString() + "\")"};
+        }
+        return fallback;
+    }
+    return value;
+}
+
+int code(const QXmlStreamAttributes& attributes, const char* name,
+         std::optional<Refusal>& refusal) {
+    const double value = number(attributes, name, 0.0, refusal);
+    // Saturated before it becomes an int; the range of the unit is applied later.
+    return static_cast<int>(std::lround(std::clamp(value, -1.0e6, 1.0e6)));
+}
+
+PatchColor colorOf(const QXmlStreamAttributes& attributes, std::optional<Refusal>& refusal) {
+    PatchColor color;
+    color.red = code(attributes, "red", refusal);
+    color.green = code(attributes, "green", refusal);
+    color.blue = code(attributes, "blue", refusal);
+    color.bits = code(attributes, "bits", refusal);
+    if (!attributes.hasAttribute(QLatin1String("bits"))) {
+        color.bits = 8;
+    }
+    if (!refusal && color.bits != 8 && color.bits != 10) {
+        refusal = Refusal{"bits is " + std::to_string(color.bits) + "; only 8 and 10 are known"};
+    }
+    return color;
+}
+
+}  // namespace
+
+bool PatchGeometry::isFullScreen() const {
+    return x <= kFullScreenTolerance && y <= kFullScreenTolerance &&
+           cx >= 1.0 - kFullScreenTolerance && cy >= 1.0 - kFullScreenTolerance;
+}
+
+double PatchGeometry::area() const {
+    return std::clamp(cx, 0.0, 1.0) * std::clamp(cy, 0.0, 1.0);
+}
+
+PatchRead readPatch(std::string_view xml) {
+    QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    Patch patch;
+    bool haveColor = false;
+    bool haveCalibration = false;
+    std::optional<Refusal> refusal;
+    while (!reader.atEnd() && !refusal) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::DTD:
+                // Entities and external references come only with a document type declaration.
+                return {std::nullopt,
+                        "the message declares a document type (DTD), which is refused"};
+            case QXmlStreamReader::EntityReference:
+                return {std::nullopt, "the message refers to an entity, which is refused"};
+            case QXmlStreamReader::StartElement: {
+                const QStringView name = reader.name();
+                if (name == QLatin1String("calibration")) {
+                    haveCalibration = true;
+                } else if (!haveCalibration) {
+                    return {std::nullopt, "the message is not a calibration message"};
+                } else if (name == QLatin1String("color")) {
+                    patch.color = colorOf(reader.attributes(), refusal);
+                    haveColor = true;
+                } else if (name == QLatin1String("background")) {
+                    patch.background = colorOf(reader.attributes(), refusal);
+                } else if (name == QLatin1String("geometry")) {
+                    const auto attributes = reader.attributes();
+                    patch.geometry.x = number(attributes, "x", 0.0, refusal);
+                    patch.geometry.y = number(attributes, "y", 0.0, refusal);
+                    patch.geometry.cx = number(attributes, "cx", 1.0, refusal);
+                    patch.geometry.cy = number(attributes, "cy", 1.0, refusal);
+                }
+                // Anything else (shapes, rectangle, elements of later versions) only holds these.
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (refusal) {
+        return {std::nullopt, refusal->problem};
+    }
+    if (reader.hasError()) {
+        return {std::nullopt, "the message is not well-formed XML (" +
+                                  reader.errorString().left(80).toStdString() + ")"};
+    }
+    if (!haveColor) {
+        return {std::nullopt, "the message has no colour"};
+    }
+    return {patch, {}};
+}
+
+}  // namespace kvr
