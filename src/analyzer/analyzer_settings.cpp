@@ -4,6 +4,7 @@
 
 #include "analyzer/demo_messages.h"
 #include "signal/check4_warning.h"
+#include "state/generator_tables.h"
 
 namespace kvr {
 
@@ -12,8 +13,6 @@ namespace {
 constexpr int kTenBit = 1;
 constexpr int kVideo = 0;
 constexpr int kRgbPc = 1;
-constexpr int kStandard = 0;
-constexpr int kFull = 1;
 
 }  // namespace
 
@@ -35,22 +34,18 @@ void AnalyzerSettings::USBRes_RB_Action() {
 void AnalyzerSettings::USBOut_RB_Action(int index) {
     if (index == kRgbPc) {
         // Runs the "Valid Range" handler first when this changes its selection.
-        m_panel.USBRange_RB.select(kFull);
+        m_panel.USBRange_RB.select(kRangeFull);
     }
     // The unit is told full range for both buttons, "Video" included.
-    m_channel.SendCommand(kRangeFullCommand);
+    m_channel.SendCommand(kRangeCommands[kRangeFull]);
     m_panel.DemoMessage.setText(
         std::string(m_panel.USBOut_RB.isSelected(kVideo) ? kDemoVideoText : kDemoRgbPcText));
 }
 
 void AnalyzerSettings::USBRange_RB_Action() {
-    if (m_panel.USBRange_RB.isSelected(kStandard)) {
-        m_channel.SendCommand(kRangeStdCommand);
-        m_panel.DemoMessage.setText(std::string(kDemoStandardText));
-    } else {
-        m_channel.SendCommand(kRangeFullCommand);
-        m_panel.DemoMessage.setText(std::string(kDemoFullText));
-    }
+    const bool standard = m_panel.USBRange_RB.isSelected(kRangeStandard);
+    m_channel.SendCommand(kRangeCommands[standard ? kRangeStandard : kRangeFull]);
+    m_panel.DemoMessage.setText(std::string(standard ? kDemoStandardText : kDemoFullText));
 }
 
 void AnalyzerSettings::ManualUSBOutBox_Action() {

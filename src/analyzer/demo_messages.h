@@ -33,8 +33,4 @@ inline constexpr std::string_view kDemoFullText =
     "8-bit  0-255 min-max\n"
     "10-bit  0-1023 min-max";
 
-// The generator's valid-range commands, shared with the user-values range selector.
-inline constexpr std::string_view kRangeStdCommand = "RangeStd";
-inline constexpr std::string_view kRangeFullCommand = "RangeFull";
-
 }  // namespace kvr

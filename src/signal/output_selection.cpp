@@ -8,7 +8,6 @@
 namespace kvr {
 
 namespace {
-constexpr int kRangeFull = 1;
 constexpr int kUsbOutVideo = 0;
 constexpr int kUsbOutRgbPc = 1;
 }  // namespace

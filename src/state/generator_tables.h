@@ -42,6 +42,12 @@ inline constexpr std::string_view kNotApplicableText = "N/A";
 // The border line's text before the border level.
 inline constexpr std::string_view kGrayBorderPrefix = "Gray Border ";
 
+// The valid-range commands, indexed like both "Valid Range" groups (user values and analyzer):
+// "Standard", "Full".
+inline constexpr std::array<std::string_view, 2> kRangeCommands{"RangeStd", "RangeFull"};
+inline constexpr int kRangeStandard = 0;
+inline constexpr int kRangeFull = 1;
+
 // The same command selects Y or G, Cb or B, Cr or R, according to the output type.
 struct ChannelsRow {
     std::string_view captionYCbCr;

@@ -30,7 +30,8 @@ Level UserLevels::readLevel(const TextField& field) const {
 
 void UserLevels::Range_RB_Action() {
     // Looks only at which button is now selected; typed values are not re-clamped.
-    const std::size_t range = m_panel.Range_RB.isSelected(0) ? 0 : 1;
+    const std::size_t range =
+        m_panel.Range_RB.isSelected(kRangeStandard) ? kRangeStandard : kRangeFull;
     m_panel.Label_8b.setText(std::string(kLabel8bTexts[range]));
     m_panel.Label_10b.setText(std::string(kLabel10bTexts[range]));
     m_channel.SendCommand(kRangeCommands[range]);

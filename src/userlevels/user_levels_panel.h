@@ -17,7 +17,6 @@ inline constexpr std::array<std::string_view, 2> kLabel8bTexts{"8-bit  16-235 1-
                                                                "8-bit  16-235 0-255 min-max"};
 inline constexpr std::array<std::string_view, 2> kLabel10bTexts{"10-bit  64-940 4-1019 min-max",
                                                                 "10-bit  64-940 0-1023 min-max"};
-inline constexpr std::array<std::string_view, 2> kRangeCommands{"RangeStd", "RangeFull"};
 
 struct UserLevelsPanel {
     TextField Red_TF, Green_TF, Blue_TF, Gray_TF;
