@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "panel/number_text.h"
+#include "state/ten_bit_code.h"
 
 namespace kvr {
 
@@ -56,7 +57,7 @@ int colourLevel75(UsbRange range, int usbDepth) {
 }
 
 int commandValue(int usbValue, int usbDepth) {
-    return usbDepth == 10 ? usbValue : usbValue * 4;
+    return usbDepth == 10 ? usbValue : tenBitFromEightBit(usbValue);
 }
 
 std::string colourArgumentLine(int red, int green, int blue, int usbDepth) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "panel/number_text.h"
+#include "state/ten_bit_code.h"
 
 namespace kvr {
 
@@ -43,7 +44,7 @@ Level readLevel(std::string_view fieldText, UserValueMode mode, bool fullRange) 
 }
 
 std::int32_t tenBitCode(std::int32_t level, UserValueMode mode) {
-    return mode == UserValueMode::EightBit ? level * 4 : level;
+    return mode == UserValueMode::EightBit ? tenBitFromEightBit(level) : level;
 }
 
 }  // namespace kvr

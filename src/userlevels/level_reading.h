@@ -36,8 +36,8 @@ struct Level {
 // bits before it is clamped, so no text can overflow it or reach the unit as anything but digits.
 Level readLevel(std::string_view fieldText, UserValueMode mode, bool fullRange);
 
-// The 10-bit code the unit receives for a clamped level: four times an 8-bit value (a two-bit
-// shift, so 255 becomes 1020, never 1023); percent and 10-bit levels unchanged.
+// The 10-bit code the unit receives for a clamped level: an 8-bit value converted as the unit's
+// 10-bit commands take it; percent and 10-bit levels unchanged.
 std::int32_t tenBitCode(std::int32_t level, UserValueMode mode);
 
 }  // namespace kvr
