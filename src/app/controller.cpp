@@ -2,7 +2,6 @@
 
 #include "analyzer/result_table.h"
 #include "app/command_log_file.h"
-#include "hdr/primaries_presets.h"
 #include "link/reply_area.h"
 #include "state/menu_availability.h"
 
@@ -27,6 +26,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       windowBorder(userLevels, levels, state, channel),
       colourSpace(state, channel),
       hdrModes(state, hdr, channel),
+      primariesPresets(hdr),
       preferences(dialogs, std::move(preferencesFolder)),
       historyAutosave(history.User_LB, preferences, m_saveTimer),
       analyzerSettings(analyzer, state, channel),
@@ -40,7 +40,6 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
     // The controls' own opening handlers run when the window is built, before its opening sequence.
     connection.BaudPopup_Open();
     TLB_Open(analyzer.TLB);
-    connectPrimariesPresets(hdr);
 }
 
 void Controller::start() {

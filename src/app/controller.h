@@ -14,6 +14,7 @@
 #include "hdr/colour_space.h"
 #include "hdr/hdr_modes.h"
 #include "hdr/hdr_panel.h"
+#include "hdr/primaries_presets.h"
 #include "history/history_files.h"
 #include "history/history_list.h"
 #include "history/history_replay.h"
@@ -71,6 +72,7 @@ public:
     WindowBorder windowBorder;
     ColourSpace colourSpace;
     HdrModes hdrModes;
+    PrimariesPresets primariesPresets;
     PreferencesFile preferences;
     HistoryAutosave historyAutosave;
     AnalyzerSettings analyzerSettings;

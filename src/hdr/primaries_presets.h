@@ -6,10 +6,18 @@
 
 namespace kvr {
 
-// Writes red x, red y, green x, green y, blue x, blue y, white x, white y in that order.
-void applyPrimariesPreset(HdrMetadataSet& set, const PrimariesPreset& preset);
+class PrimariesPresets {
+public:
+    // Routes the three preset buttons of both metadata sets of the panel to their handlers.
+    explicit PrimariesPresets(HdrPanel& panel);
+    PrimariesPresets(const PrimariesPresets&) = delete;
+    PrimariesPresets& operator=(const PrimariesPresets&) = delete;
 
-// Routes the three preset buttons of both sets of the panel to their presets.
-void connectPrimariesPresets(HdrPanel& panel);
+    // Each writes red x, red y, green x, green y, blue x, blue y, white x, white y of its set; the
+    // luminances and the EOTF choice are left as they are.
+    void R2020_Primaries_Action(HdrMetadataSet& set);
+    void DCIP3_Primaries_Action(HdrMetadataSet& set);
+    void R709_Primaries_Action(HdrMetadataSet& set);
+};
 
 }  // namespace kvr

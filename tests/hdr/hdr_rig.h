@@ -26,13 +26,13 @@ struct HdrRig {
     HdrPanel panel;
     ColourSpace colourSpace{state, channel};
     HdrModes modes{state, panel, channel};
+    PrimariesPresets presets{panel};
 
     HdrRig() {
         port.bind(0);
         port.open();
         channel.setAuthorized(true);
         state.setDefaultMarks();
-        connectPrimariesPresets(panel);
     }
 
     // Arranges a starting point without telling the unit: what `arrange` selects runs its handlers
