@@ -2,8 +2,7 @@
 
 #include <limits>
 
-#include "panel/number_text.h"
-#include "state/ten_bit_code.h"
+#include "state/ten_bit_codes.h"
 
 namespace kvr {
 
@@ -61,9 +60,8 @@ int commandValue(int usbValue, int usbDepth) {
 }
 
 std::string colourArgumentLine(int red, int green, int blue, int usbDepth) {
-    return fourDigitNumber(commandValue(red, usbDepth)) +
-           fourDigitNumber(commandValue(green, usbDepth)) +
-           fourDigitNumber(commandValue(blue, usbDepth));
+    return joinedCodes(commandValue(red, usbDepth), commandValue(green, usbDepth),
+                       commandValue(blue, usbDepth));
 }
 
 std::int64_t shownUsbValue(std::int64_t usbValue, int usbDepth, DisplayDepth display) {

@@ -5,6 +5,7 @@
 #include "analyzer/result_table.h"
 #include "link/unit_contract.h"
 #include "panel/number_text.h"
+#include "state/ten_bit_codes.h"
 
 namespace kvr {
 
@@ -13,7 +14,6 @@ namespace {
 constexpr std::string_view kInTypeQuery = "@InType?";
 constexpr std::string_view kBitDepthQuery = "@BitDepth?";
 constexpr std::string_view kMeasureQuery = "@Cval?";
-constexpr std::string_view kUserColourCommand = "UColorRGB10";
 constexpr int kGreySteps = 11;
 
 // Which of red, green and blue each colour of the Colors run lights, in run order.
@@ -82,7 +82,7 @@ MeasurementRuns::Start MeasurementRuns::beginRun(RunKind kind) {
 }
 
 void MeasurementRuns::setColour(int red, int green, int blue, int usbDepth) {
-    m_channel.SendCommand(kUserColourCommand);
+    m_channel.SendCommand(kJoinedCodesCommand);
     m_channel.SendCommand(colourArgumentLine(red, green, blue, usbDepth));
 }
 

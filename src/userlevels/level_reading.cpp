@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "panel/number_text.h"
-#include "state/ten_bit_code.h"
+#include "state/ten_bit_codes.h"
 
 namespace kvr {
 

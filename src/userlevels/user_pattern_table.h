@@ -102,7 +102,6 @@ inline constexpr std::array<std::string_view, 3> kPercentColorCommands{"UvalColo
                                                                        "UvalColorB"};
 inline constexpr std::array<std::string_view, 3> kCodeColorCommands{"UColorR10", "UColorG10",
                                                                     "UColorB10"};
-inline constexpr std::string_view kJoinedCodesCommand = "UColorRGB10";
 // Colour labels: percent marks each value ("75%,0%,0%"); code modes mark the end ("235,16,16  8b").
 inline constexpr std::string_view kPercentColorSeparator = "%,";
 inline constexpr std::string_view kCodeColorSeparator = ",";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "panel/number_text.h"
+#include "state/ten_bit_codes.h"
 
 namespace kvr {
 
@@ -70,10 +71,8 @@ void UserPatterns::pressColor(ColorButton button) {
             codes[c] = tenBitCode(levels[c].value, mode);
         }
         if (p.joinedCodes) {
-            // Codes never exceed 1023, so each takes exactly four digits of the twelve.
             m_channel.SendCommand(kJoinedCodesCommand);
-            m_channel.SendCommand(fourDigitNumber(codes[0]) + fourDigitNumber(codes[1]) +
-                                  fourDigitNumber(codes[2]));
+            m_channel.SendCommand(joinedCodes(codes[0], codes[1], codes[2]));
         } else {
             for (std::size_t c = 0; c < codes.size(); ++c) {
                 m_channel.SendCommand(kCodeColorCommands[c]);
