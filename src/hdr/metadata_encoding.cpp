@@ -11,40 +11,20 @@ namespace {
 constexpr int kScaleDigits = 4;
 constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max();
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// value * 10 + digit, held at the limit once it is reached.
-std::int64_t appendDigit(std::int64_t value, int digit) {
-    if (value > (kLimit - digit) / 10) {
-        return kLimit;
-    }
-    return value * 10 + digit;
-}
-
 }  // namespace
 
 std::int64_t tenThousandths(std::string_view text) {
-    std::size_t pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    const std::size_t digitsStart = pos;
-    std::int64_t magnitude = 0;
-    for (; pos < text.size() && isDigit(text[pos]); ++pos) {
-        magnitude = appendDigit(magnitude, text[pos] - '0');
-    }
-    bool anyDigit = pos > digitsStart;
+    const LeadingDigits whole = leadingDigits(text);
+    std::int64_t magnitude = whole.magnitude;
+    bool anyDigit = whole.digitCount > 0;
+    std::size_t pos = whole.end;
     // The point moves four places right: the first four fraction digits join the whole part, the
     // fifth decides the rounding, and an absent digit counts as zero.
     int roundingDigit = 0;
     int fractionDigits = 0;
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
-        for (; pos < text.size() && isDigit(text[pos]); ++pos, ++fractionDigits) {
+        for (; pos < text.size() && isDecimalDigit(text[pos]); ++pos, ++fractionDigits) {
             anyDigit = true;
             if (fractionDigits < kScaleDigits) {
                 magnitude = appendDigit(magnitude, text[pos] - '0');
@@ -62,7 +42,7 @@ std::int64_t tenThousandths(std::string_view text) {
     if (roundingDigit >= 5 && magnitude < kLimit) {
         ++magnitude;
     }
-    return negative ? -magnitude : magnitude;
+    return whole.negative ? -magnitude : magnitude;
 }
 
 std::string chromaticityCode(std::string_view x, std::string_view y) {

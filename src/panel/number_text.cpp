@@ -4,24 +4,35 @@
 
 namespace kvr {
 
-std::int64_t leadingNumber(std::string_view text) {
+LeadingDigits leadingDigits(std::string_view text) {
+    LeadingDigits digits;
     std::size_t pos = 0;
-    bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
+        digits.negative = text[pos] == '-';
         ++pos;
     }
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    std::int64_t value = 0;
-    for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos) {
-        const int digit = text[pos] - '0';
-        if (value > (limit - digit) / 10) {
-            value = limit;
-            continue;
-        }
-        value = value * 10 + digit;
+    for (; pos < text.size() && isDecimalDigit(text[pos]); ++pos, ++digits.digitCount) {
+        digits.magnitude = appendDigit(digits.magnitude, text[pos] - '0');
     }
-    return negative ? -value : value;
+    digits.end = pos;
+    return digits;
+}
+
+bool isDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::int64_t appendDigit(std::int64_t value, int digit) {
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    if (value > (limit - digit) / 10) {
+        return limit;
+    }
+    return value * 10 + digit;
+}
+
+std::int64_t leadingNumber(std::string_view text) {
+    const LeadingDigits digits = leadingDigits(text);
+    return digits.negative ? -digits.magnitude : digits.magnitude;
 }
 
 std::string plainNumber(std::int64_t value) {
