@@ -79,6 +79,10 @@ void GeneratorState::setFormatFlags(const FormatFlags& flags) {
     formatFlagsChanged.notify();
 }
 
+bool GeneratorState::any420Marked() const {
+    return F5994.isMarked(kF5994Item420) || F60.isMarked(kF60Item420) || F50.isMarked(kF50Item420);
+}
+
 bool GeneratorState::TenBitRequired() const {
     return (Color_Space.isSelected(1) || !HDR_RB.isSelected(0)) && HDR_BitDepth.isSelected(0);
 }

@@ -57,6 +57,9 @@ public:
     bool Format4K6050() const { return m_formatFlags.format4K6050; }
     bool Format4K24() const { return m_formatFlags.format4K24; }
     bool Previous_420() const { return m_formatFlags.previous420; }
+    // A 2160p 4:2:0 item carries the checkmark. Unlike Previous_420, an output choice that clears
+    // the format marks clears this too.
+    bool any420Marked() const;
     // Emitted after the format flags changed.
     Notifier<> formatFlagsChanged;
 

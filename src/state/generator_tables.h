@@ -206,6 +206,14 @@ inline constexpr std::array<FormatArrayTable, 6> kFormatTables{{
      detail::kF3DTBOrder},
 }};
 
+// The 2160p 4:2:0 items of the 2D families: "2160p59.94-420", "2160p60-420", "2160p50-420".
+inline constexpr int kF5994Item420 = 10;
+inline constexpr int kF60Item420 = 8;
+inline constexpr int kF50Item420 = 8;
+static_assert(kFormatTables[0].rows[kF5994Item420].flags.previous420 &&
+              kFormatTables[1].rows[kF60Item420].flags.previous420 &&
+              kFormatTables[2].rows[kF50Item420].flags.previous420);
+
 struct ModifierRow {
     std::string_view caption;
     std::string_view command;

@@ -10,15 +10,10 @@ void setAllEnabled(MenuItemArray& array, bool on) {
     }
 }
 
-// The 2160p 50/59.94/60 Hz items without 4:2:0, and the 4:2:0 items, of the three 2D families.
-constexpr int kF5994Full4K6050 = 9, kF5994Item420 = 10;
-constexpr int kF60Full4K6050 = 7, kF60Item420 = 8;
-constexpr int kF50Full4K6050 = 7, kF50Item420 = 8;
-
-bool any420Marked(const GeneratorState& state) {
-    return state.F5994.isMarked(kF5994Item420) || state.F60.isMarked(kF60Item420) ||
-           state.F50.isMarked(kF50Item420);
-}
+// The 2160p 50/59.94/60 Hz items without 4:2:0 of the three 2D families.
+constexpr int kF5994Full4K6050 = 9;
+constexpr int kF60Full4K6050 = 7;
+constexpr int kF50Full4K6050 = 7;
 
 // The Kestrel edition cannot produce 2160p at 50/59.94/60 Hz other than in 4:2:0.
 void ruleR1(GeneratorState& state) {
@@ -52,7 +47,7 @@ void ruleR4(GeneratorState& state) {
 
 // On the Kestrel edition a 2160p 4:2:0 format fixes the output.
 void ruleR5(GeneratorState& state) {
-    if (!state.KestrelSummit && any420Marked(state)) {
+    if (!state.KestrelSummit && state.any420Marked()) {
         OutputEnabled(state, false);
     }
 }
