@@ -58,8 +58,9 @@ int toolkitArgumentCount(const QString& argument) {
         }
         switch (option.takes) {
             case Takes::Nothing:
+                return joined ? 0 : 1;
             case Takes::NextArgument:
-                return joined ? 0 : (option.takes == Takes::Nothing ? 1 : 2);
+                return joined ? 0 : 2;
             case Takes::NextOrJoined:
                 return joined ? 1 : 2;
             case Takes::Joined:
