@@ -31,14 +31,10 @@ std::string plain(const QString& text) {
 // The rows parseHistoryText would make, counted without making them.
 std::size_t rowsIn(std::string_view text) {
     std::size_t rows = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-            ++rows;
-        }
-    }
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
+    forEachHistoryLine(text, [&rows](std::string_view) {
         ++rows;
-    }
+        return true;
+    });
     return rows;
 }
 

@@ -40,42 +40,22 @@ ListBox::Row parseHistoryLine(std::string_view line) {
 }
 
 std::size_t firstOverlongLine(std::string_view text, std::size_t maxBytes) {
-    std::size_t line = 1;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        if (end - start > maxBytes) {
-            return line;
-        }
-        // The same line ends as parseHistoryText: CRLF, LF or a lone CR.
-        start = end + 1;
-        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
+    std::size_t line = 0;
+    bool found = false;
+    forEachHistoryLine(text, [&](std::string_view content) {
         ++line;
-    }
-    return 0;
+        found = content.size() > maxBytes;
+        return !found;
+    });
+    return found ? line : 0;
 }
 
 std::vector<ListBox::Row> parseHistoryText(std::string_view text) {
     std::vector<ListBox::Row> rows;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            rows.push_back(parseHistoryLine(text.substr(start)));
-            break;
-        }
-        rows.push_back(parseHistoryLine(text.substr(start, end - start)));
-        // CRLF is one line end; so are a lone LF and a lone CR (older Mac text files).
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
-    }
+    forEachHistoryLine(text, [&rows](std::string_view line) {
+        rows.push_back(parseHistoryLine(line));
+        return true;
+    });
     return rows;
 }
 

@@ -19,6 +19,27 @@ std::string formatHistoryLine(const ListBox::Row& row);
 // are dropped. A trailing CR is the end of a CRLF line, not content.
 ListBox::Row parseHistoryLine(std::string_view line);
 
+// Calls onLine(line) for every line of a file's text, its line end left out, until onLine returns
+// false. Lines end in LF, CRLF or a lone CR (older Mac text files); a last line without a line end
+// still counts, and an empty text has no lines.
+template <typename OnLine>
+void forEachHistoryLine(std::string_view text, OnLine onLine) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        if (!onLine(text.substr(start, end - start))) {
+            return;
+        }
+        start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+            ++start;
+        }
+    }
+}
+
 // A real line is a pattern name and four short numbers, under 100 bytes; a longer one is not a
 // history line, and a cell of megabytes would make every repaint of the list crawl.
 inline constexpr std::size_t kMaxHistoryLineBytes = 4096;
