@@ -208,10 +208,9 @@ Plan planFor(const ListBox::Row& row, const GeneratorState& state) {
 
 }  // namespace
 
-HistoryReplay::HistoryReplay(GeneratorState& state, CommandChannel& channel, HistoryList& history,
-                             TextArea& rxText)
-    : m_state(state), m_channel(channel), m_history(history), m_rxText(rxText) {
-    m_history.Send_PB.setHandler([this] { send(); });
+HistoryReplay::HistoryReplay(GeneratorState& state, CommandChannel& channel, HistoryList& history)
+    : m_state(state), m_channel(channel), m_history(history) {
+    m_history.Send_PB.setHandler([this] { SendListCommand(); });
     m_history.SendNext_PB.setHandler([this] { sendNext(); });
     m_history.SendPrev_PB.setHandler([this] { sendPrev(); });
 }
@@ -224,9 +223,8 @@ void HistoryReplay::SendListCommand() {
     }
     const Plan plan = planFor(list.row(selected), m_state);
     if (!plan.refusal.empty()) {
-        m_rxText.setText("History row " + std::to_string(selected + 1) +
-                         " was not sent: " + plan.refusal + ".");
-        m_rxText.repaintNow();
+        m_channel.replyAreaText.notify("History row " + std::to_string(selected + 1) +
+                                       " was not sent: " + plan.refusal + ".");
         return;
     }
 
@@ -248,12 +246,6 @@ void HistoryReplay::SendListCommand() {
     m_state.Group_LBL.setText(plan.group);
     m_state.Pattern_LBL.setText(plan.pattern);
     m_state.UpdateWindowsBorderStatus();
-}
-
-void HistoryReplay::send() {
-    if (m_history.User_LB.selectedIndex() >= 0) {
-        SendListCommand();
-    }
 }
 
 void HistoryReplay::sendNext() {

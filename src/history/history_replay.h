@@ -6,7 +6,6 @@
 
 #include "history/history_list.h"
 #include "link/command_channel.h"
-#include "panel/text_control.h"
 #include "state/generator_state.h"
 
 namespace kvr {
@@ -17,23 +16,20 @@ public:
     // be written ("-2147483648"). A real level has at most four digits.
     static constexpr std::size_t kMaxLevelChars = 11;
 
-    // Routes the three stepping buttons of the history list to their handlers; refusals go to
-    // rxText.
-    HistoryReplay(GeneratorState& state, CommandChannel& channel, HistoryList& history,
-                  TextArea& rxText);
+    // Routes the three stepping buttons of the history list to their handlers; refusals go to the
+    // reply area through the channel, as replies do.
+    HistoryReplay(GeneratorState& state, CommandChannel& channel, HistoryList& history);
 
-    // Replays the selected row; callers make sure a row is selected.
+    // Replays the selected row (Send); with no row selected nothing happens.
     void SendListCommand();
 
 private:
-    void send();
     void sendNext();
     void sendPrev();
 
     GeneratorState& m_state;
     CommandChannel& m_channel;
     HistoryList& m_history;
-    TextArea& m_rxText;
 };
 
 }  // namespace kvr

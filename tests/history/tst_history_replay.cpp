@@ -30,7 +30,7 @@ struct Rig {
     GeneratorState state;
     FakeDialogs dialogs;
     HistoryList history{state, dialogs};
-    HistoryReplay replay{state, channel, history, rxText};
+    HistoryReplay replay{state, channel, history};
 
     explicit Rig(bool authorized = true) {
         port.bind(0);
