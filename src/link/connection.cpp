@@ -44,14 +44,6 @@ void Connection::setConnected(Connected connected) {
     m_panel.Connected_Text.setText(std::string(text));
 }
 
-bool Connection::openBoundPort(std::string& failureText) {
-    if (m_channel.openPort()) {
-        return true;
-    }
-    failureText = openFailureText(m_channel.Serial1().lastOpenFailure());
-    return false;
-}
-
 void Connection::ScanPorts() {
     SerialPort& port = m_channel.Serial1();
     const std::vector<std::string> names = port.portNames();
@@ -113,7 +105,7 @@ void Connection::ScanPorts() {
     m_channel.SendCmdWOAuth(kModelQuery);
     if (!failureText.empty()) {
         // The reply area would otherwise show the empty answer of a port that never opened.
-        m_panel.RxText.setText(failureText);
+        m_channel.replyAreaText.notify(failureText);
     }
     editionFound.notify(isSummitModel(m_channel.Reply()));
 }
@@ -139,16 +131,15 @@ void Connection::PortPopup_Change() {
     }
 
     port.bind(selectedIndex);
-    std::string failureText;
-    const bool opened = openBoundPort(failureText);
+    const bool opened = m_channel.openPort();
     setConnected(opened ? Connected::True : Connected::False);
     if (opened) {
         CheckVersion();
         return;
     }
-    if (!failureText.empty()) {
-        m_panel.RxText.setText(failureText);
-        m_panel.RxText.repaintNow();
+    if (const std::string failureText = openFailureText(port.lastOpenFailure());
+        !failureText.empty()) {
+        m_channel.replyAreaText.notify(failureText);
         m_dialogs.showMessage(failureText);
     }
 }

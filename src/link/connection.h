@@ -76,8 +76,6 @@ private:
     void setConnected(Connected connected);
     // Applies the selected row's rate; false when no rate row is selected.
     bool applySelectedBaud();
-    // Opens the bound port; on failure the reason goes to RxText and is returned.
-    bool openBoundPort(std::string& failureText);
 
     CommandChannel& m_channel;
     LinkPanel& m_panel;
