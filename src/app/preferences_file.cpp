@@ -10,23 +10,12 @@
 
 namespace kvr {
 
-namespace {
-
-QString qtPath(const std::string& path) {
-    return QString::fromStdString(path);
-}
-
-std::string plain(const QString& text) {
-    return text.toStdString();
-}
-
-}  // namespace
-
 PreferencesFile::PreferencesFile(Dialogs& dialogs, std::string folder)
     : m_dialogs(dialogs), m_folder(std::move(folder)) {
     if (m_folder.empty()) {
         // Empty when the platform has none (no home folder); then nothing is read or written.
-        m_folder = plain(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        m_folder =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
     }
 }
 
@@ -34,12 +23,14 @@ std::string PreferencesFile::path() const {
     if (m_folder.empty()) {
         return {};
     }
-    return plain(QDir(qtPath(m_folder)).filePath(QString::fromLatin1(kFileName)));
+    return QDir(QString::fromStdString(m_folder))
+        .filePath(QString::fromLatin1(kFileName))
+        .toStdString();
 }
 
 void PreferencesFile::OpenPrefFile(ListBox& list) {
     const std::string file = path();
-    if (file.empty() || !QFileInfo::exists(qtPath(file))) {
+    if (file.empty() || !QFileInfo::exists(QString::fromStdString(file))) {
         return;
     }
     HistoryFileRead read = readHistoryFile(file);
@@ -88,7 +79,7 @@ void PreferencesFile::SavePrefFile(const ListBox& list) {
         }
         m_keepUnreadableFile = false;
     }
-    if (!QDir().mkpath(qtPath(m_folder))) {
+    if (!QDir().mkpath(QString::fromStdString(m_folder))) {
         fail("the folder " + m_folder + " does not exist and could not be created");
         return;
     }
