@@ -79,6 +79,29 @@ struct ChannelRig {
     kvr::Subscription shown;
 };
 
+// Two emulated units side by side: one for the bare termios client, opened here, and one for the
+// program's side, so the two take turns without sharing a unit.
+struct PairedUnits {
+    bench::EmulatorLaunch rawUnit{QStringList{}};
+    bench::EmulatorLaunch programUnit{QStringList{}};
+    bench::RawTermiosClient client;
+
+    // False, with the reason printed, when an emulator did not start or the client cannot open.
+    bool start() {
+        for (const bench::EmulatorLaunch* unit : {&rawUnit, &programUnit}) {
+            if (unit->devicePath().empty()) {
+                std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
+                return false;
+            }
+        }
+        if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+            std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    }
+};
+
 bool sendOverChannel(ChannelRig& rig, std::vector<double>* samples) {
     const auto start = Clock::now();
     rig.channel.SendCommand(kCommand);
@@ -112,23 +135,15 @@ bool sendRaw(bench::RawTermiosClient& client, std::vector<double>* samples) {
 // Each client has its own emulator, and they take turns command by command, so that whatever
 // else the machine is doing hits both alike.
 bool measureRoundTrips() {
-    bench::EmulatorLaunch rawUnit({});
-    bench::EmulatorLaunch channelUnit({});
-    for (const bench::EmulatorLaunch* unit : {&rawUnit, &channelUnit}) {
-        if (unit->devicePath().empty()) {
-            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
-            return false;
-        }
-    }
-    bench::RawTermiosClient client;
-    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+    PairedUnits units;
+    if (!units.start()) {
         return false;
     }
-    ChannelRig rig(channelUnit.devicePath());
+    bench::RawTermiosClient& client = units.client;
+    ChannelRig rig(units.programUnit.devicePath());
     if (!rig.port.open()) {
         std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
-                     channelUnit.devicePath().c_str());
+                     units.programUnit.devicePath().c_str());
         return false;
     }
 
@@ -172,22 +187,14 @@ std::vector<std::string> hdr10Set1Lines(const kvr::HdrPanel& panel) {
 // the controller's handlers, the channel and the QtSerialPort binding. Between clicks the event
 // loop runs and "Off" is clicked, untimed, so that every timed click changes the mode again.
 bool measureHdrClick() {
-    bench::EmulatorLaunch rawUnit({});
-    bench::EmulatorLaunch windowUnit({});
-    for (const bench::EmulatorLaunch* unit : {&rawUnit, &windowUnit}) {
-        if (unit->devicePath().empty()) {
-            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
-            return false;
-        }
-    }
-    bench::RawTermiosClient client;
-    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+    PairedUnits units;
+    if (!units.start()) {
         return false;
     }
+    bench::RawTermiosClient& client = units.client;
 
     QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({windowUnit.devicePath()},
+    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::UnattendedDialogs dialogs;
@@ -298,23 +305,15 @@ bool measureGrayscaleRun() {
     constexpr int kRunWarmUp = 5;
     constexpr int kRuns = 60;
     constexpr double kRunRatioTarget = 1.25;
-    bench::EmulatorLaunch rawUnit({});
-    bench::EmulatorLaunch channelUnit({});
-    for (const bench::EmulatorLaunch* unit : {&rawUnit, &channelUnit}) {
-        if (unit->devicePath().empty()) {
-            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
-            return false;
-        }
-    }
-    bench::RawTermiosClient client;
-    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+    PairedUnits units;
+    if (!units.start()) {
         return false;
     }
-    ChannelRig rig(channelUnit.devicePath());
+    bench::RawTermiosClient& client = units.client;
+    ChannelRig rig(units.programUnit.devicePath());
     if (!rig.port.open()) {
         std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
-                     channelUnit.devicePath().c_str());
+                     units.programUnit.devicePath().c_str());
         return false;
     }
     kvr::AnalyzerPanel panel;
