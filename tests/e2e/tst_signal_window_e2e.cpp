@@ -1,8 +1,10 @@
 // Format and output choices made in the real window's menus reach the emulated unit over the real
 // serial binding, and the status area shows what the unit produces.
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -48,6 +50,17 @@ struct Program {
         return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
 
+    // The caption of the checked button in a group box of the analyzer tab, as the user reads it.
+    QString checkedIn(const char* groupBoxName) const {
+        const auto* box = window.findChild<QGroupBox*>(QString::fromLatin1(groupBoxName));
+        for (const QRadioButton* button : box->findChildren<QRadioButton*>()) {
+            if (button->isChecked()) {
+                return button->text();
+            }
+        }
+        return {};
+    }
+
     QTemporaryDir preferences;
     kvr::QtSerialPortBinding port;
     kvr::SteadyClock clock;
@@ -63,6 +76,7 @@ class TestSignalWindowE2e : public QObject {
 
 private slots:
     void kestrel420ThenFullHd_returnsTo444();
+    void rgbPcOutput_analyzerOnStandardVideo_unitReceivesRangeFullTwiceThenRgbPc();
 };
 
 void TestSignalWindowE2e::kestrel420ThenFullHd_returnsTo444() {
@@ -86,6 +100,27 @@ void TestSignalWindowE2e::kestrel420ThenFullHd_returnsTo444() {
     QCOMPARE(program.label("Output_LBL"), QString("YCbCr 4:4:4"));
     QCOMPARE(program.label("Format_LBL"), QString("1080p59.94"));
     QCOMPARE(program.label("DeepColor_LBL"), QString("8-Bits/Off"));
+    program.controller.shutdown();
+}
+
+void TestSignalWindowE2e::
+    rgbPcOutput_analyzerOnStandardVideo_unitReceivesRangeFullTwiceThenRgbPc() {
+    EmulatorProcess emulator;
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    Program program(emulator.devicePath());
+    QVERIFY(program.controller.channel.Authorized());
+    // The analyzer tab as it starts: "Standard" range, "Video" values, the box clear.
+    QCOMPARE(program.checkedIn("GroupBox14"), QString("Standard"));
+    QCOMPARE(program.checkedIn("GroupBox13"), QString("Video"));
+    QVERIFY(!program.controller.analyzer.ManualUSBOutBox.isChecked());
+
+    QVERIFY(program.choose("OutputMenu", "RGB-PC"));
+    // The analyzer's range and values follow the PC output before the output command goes.
+    QCOMPARE(qsList(emulator.transcript()),
+             (QStringList{"ver?", "ver?", "Model?", "RangeFull", "RangeFull", "RGBPC"}));
+    QCOMPARE(program.checkedIn("GroupBox14"), QString("Full"));
+    QCOMPARE(program.checkedIn("GroupBox13"), QString("RGB-PC"));
+    QCOMPARE(program.label("Output_LBL"), QString("RGB-PC"));
     program.controller.shutdown();
 }
 
