@@ -1,8 +1,8 @@
 // bench_round_trip: how close a command round trip over the channel and the QtSerialPort binding
-// comes to a bare termios client on the same emulated unit, how close a click on "HDR10_1" in the
-// real window comes to the same 20 lines sent by that client, how close an analyzer Grayscale run
-// comes to the bare round trips of the lines it sends, and how much CPU the channel burns while it
-// waits out a time-out on a silent unit.
+// comes to a bare termios client on the same emulated unit (and the same with the command log open
+// in its dock), how close a click on "HDR10_1" in the real window comes to the same 20 lines sent by
+// that client, how close an analyzer Grayscale run comes to the bare round trips of the lines it
+// sends, and how much CPU the channel burns while it waits out a time-out on a silent unit.
 #include <QApplication>
 #include <QRadioButton>
 #include <QStringList>
@@ -24,10 +24,12 @@
 #include "hdr/metadata_transmission.h"
 #include "link/clock.h"
 #include "link/command_channel.h"
+#include "link/command_log.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/reply_area.h"
 #include "panel/text_control.h"
 #include "raw_termios_client.h"
+#include "ui/command_log_dock.h"
 #include "ui/main_window.h"
 #include "ui/unattended_dialogs.h"
 
@@ -132,45 +134,98 @@ bool sendRaw(bench::RawTermiosClient& client, std::vector<double>* samples) {
     return true;
 }
 
+struct Samples {
+    std::vector<double> channelUs;
+    std::vector<double> rawUs;
+};
+
 // Each client has its own emulator, and they take turns command by command, so that whatever
-// else the machine is doing hits both alike.
-bool measureRoundTrips() {
+// else the machine is doing hits both alike. betweenCommands runs after each pair, untimed: the
+// window's turn of the event loop between two handlers.
+template <typename Between>
+bool alternate(bench::RawTermiosClient& client, ChannelRig& rig, Samples& samples,
+               Between betweenCommands) {
+    samples.channelUs.reserve(kCommands);
+    samples.rawUs.reserve(kCommands);
+    for (int i = 0; i < kWarmUp + kCommands; ++i) {
+        const bool measured = i >= kWarmUp;
+        if (!sendRaw(client, measured ? &samples.rawUs : nullptr) ||
+            !sendOverChannel(rig, measured ? &samples.channelUs : nullptr)) {
+            return false;
+        }
+        betweenCommands();
+    }
+    return true;
+}
+
+// Runs `measure` with the raw client and a channel rig, each on an emulator of its own.
+template <typename Measure>
+bool withPairedChannel(Measure measure) {
     PairedUnits units;
     if (!units.start()) {
         return false;
     }
-    bench::RawTermiosClient& client = units.client;
     ChannelRig rig(units.programUnit.devicePath());
     if (!rig.port.open()) {
         std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
                      units.programUnit.devicePath().c_str());
         return false;
     }
+    return measure(units.client, rig);
+}
 
-    std::vector<double> channelUs;
-    std::vector<double> rawUs;
-    channelUs.reserve(kCommands);
-    rawUs.reserve(kCommands);
-    for (int i = 0; i < kWarmUp + kCommands; ++i) {
-        const bool measured = i >= kWarmUp;
-        if (!sendRaw(client, measured ? &rawUs : nullptr) ||
-            !sendOverChannel(rig, measured ? &channelUs : nullptr)) {
-            return false;
-        }
-    }
-
-    const double channelMedian = percentile(channelUs, 0.5);
-    const double rawMedian = percentile(rawUs, 0.5);
+void printRatio(const char* channelLabel, const Samples& samples) {
+    const double channelMedian = percentile(samples.channelUs, 0.5);
+    const double rawMedian = percentile(samples.rawUs, 0.5);
     const double ratio = channelMedian / rawMedian;
-    std::printf("round trip of \"%s\", %zu commands each, median (90th percentile):\n",
-                kCommand.c_str(), channelUs.size());
-    std::printf("  SendCommand over QtSerialPort  %8.1f us  (%8.1f us)\n", channelMedian,
-                percentile(channelUs, 0.9));
-    std::printf("  raw termios floor              %8.1f us  (%8.1f us)\n", rawMedian,
-                percentile(rawUs, 0.9));
+    std::printf("  %-30s %8.1f us  (%8.1f us)\n", channelLabel, channelMedian,
+                percentile(samples.channelUs, 0.9));
+    std::printf("  %-30s %8.1f us  (%8.1f us)\n", "raw termios floor", rawMedian,
+                percentile(samples.rawUs, 0.9));
     std::printf("  ratio %.2f, target <= %.1f: %s\n", ratio, kRatioTarget,
                 ratio <= kRatioTarget ? "PASS" : "FAIL");
-    return true;
+}
+
+bool measureRoundTrips() {
+    return withPairedChannel([](bench::RawTermiosClient& client, ChannelRig& rig) {
+        Samples samples;
+        if (!alternate(client, rig, samples, [] {})) {
+            return false;
+        }
+        std::printf("round trip of \"%s\", %zu commands each, median (90th percentile):\n",
+                    kCommand.c_str(), samples.channelUs.size());
+        printRatio("SendCommand over QtSerialPort", samples);
+        return true;
+    });
+}
+
+// The same round trip with the command log recording and its dock open on screen, the view
+// catching up between commands as the event loop has it do; the catch-up is timed on its own.
+bool measureRoundTripsWithLogOpen() {
+    return withPairedChannel([](bench::RawTermiosClient& client, ChannelRig& rig) {
+        kvr::CommandLog log(rig.channel, rig.clock.now());
+        kvr::CommandLogDock dock(log, [] {});
+        dock.resize(800, 300);
+        dock.show();
+        Samples samples;
+        std::vector<double> catchUpUs;
+        catchUpUs.reserve(kWarmUp + kCommands);
+        const bool ok = alternate(client, rig, samples, [&catchUpUs] {
+            const auto start = Clock::now();
+            QCoreApplication::processEvents();
+            catchUpUs.push_back(microsecondsSince(start));
+        });
+        if (!ok) {
+            return false;
+        }
+        std::printf("the same with the command log open (%zu entries kept):\n", log.size());
+        printRatio("SendCommand, log open", samples);
+        std::printf(
+            "  the window's turn between commands (view catch-up and paint), median "
+            "%.1f us, outside the round trip\n",
+            percentile(catchUpUs, 0.5));
+        return true;
+    });
 }
 
 // The lines a click on "HDR10_1" sends from the start-up state: the mode word, "Rec2020" from the
@@ -395,7 +450,7 @@ int main(int argc, char** argv) {
     } else {
         pinToCurrentCpu();
     }
-    const bool ok =
-        measureRoundTrips() && measureHdrClick() && measureTimeoutCpu() && measureGrayscaleRun();
+    const bool ok = measureRoundTrips() && measureRoundTripsWithLogOpen() && measureHdrClick() &&
+                    measureTimeoutCpu() && measureGrayscaleRun();
     return ok ? 0 : 1;
 }
