@@ -11,6 +11,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
+#include "support/list_box_text.h"
 #include "support/qt_text.h"
 #include "support/scripted_unit.h"
 
@@ -18,18 +19,6 @@ using namespace kvr;
 using namespace kvr::test;
 
 namespace {
-
-QStringList rowsOf(const ListBox& list) {
-    QStringList rows;
-    for (int i = 0; i < list.rowCount(); ++i) {
-        QStringList cells;
-        for (int k = 0; k < list.columnCount(); ++k) {
-            cells << qs(list.cell(i, k));
-        }
-        rows << cells.join('|');
-    }
-    return rows;
-}
 
 // One program run: the serial ports with the unit on one of them, the dialogs and the controller.
 struct Run {

@@ -10,23 +10,12 @@
 #include "history/history_files.h"
 #include "panel/list_box.h"
 #include "support/fake_dialogs.h"
+#include "support/list_box_text.h"
 
 using namespace kvr;
 using namespace kvr::test;
 
 namespace {
-
-QStringList rowsOf(const ListBox& list) {
-    QStringList rows;
-    for (int i = 0; i < list.rowCount(); ++i) {
-        QStringList cells;
-        for (int k = 0; k < list.columnCount(); ++k) {
-            cells << QString::fromStdString(list.cell(i, k));
-        }
-        rows << cells.join('|');
-    }
-    return rows;
-}
 
 QByteArray readFile(const QString& path) {
     QFile file(path);
