@@ -7,21 +7,13 @@
 #include "hdr/hdr_modes.h"
 #include "hdr/hdr_panel.h"
 #include "hdr/primaries_presets.h"
-#include "link/command_channel.h"
 #include "state/generator_state.h"
 #include "state/generator_tables.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
-#include "support/qt_text.h"
-#include "support/scripted_unit.h"
+#include "support/channel_rig.h"
 
 namespace kvr::test {
 
-struct HdrRig {
-    FakeClock clock;
-    FakePort port{clock};
-    ScriptedUnit unit{port};
-    CommandChannel channel{port, clock};
+struct HdrRig : ChannelRig {
     GeneratorState state;
     HdrPanel panel;
     ColourSpace colourSpace{state, channel};
@@ -29,9 +21,6 @@ struct HdrRig {
     PrimariesPresets presets{panel};
 
     HdrRig() {
-        port.bind(0);
-        port.open();
-        channel.setAuthorized(true);
         state.setDefaultMarks();
     }
 
@@ -51,8 +40,6 @@ struct HdrRig {
         array.mark(index);
         state.setFormatFlags(flags);
     }
-
-    QStringList transcript() const { return qsList(unit.transcript); }
 };
 
 // The 18 lines of a set with its default texts and "ST 2084", ending in the mode word.

@@ -6,38 +6,23 @@
 
 #include "history/history_list.h"
 #include "history/history_replay.h"
-#include "link/command_channel.h"
-#include "link/reply_area.h"
 #include "state/generator_state.h"
-#include "support/fake_clock.h"
+#include "support/channel_rig.h"
 #include "support/fake_dialogs.h"
-#include "support/fake_port.h"
-#include "support/qt_text.h"
-#include "support/scripted_unit.h"
+#include "support/pattern_marks.h"
 
 using namespace kvr;
 using namespace kvr::test;
 
 namespace {
 
-struct Rig {
-    FakeClock clock;
-    FakePort port{clock};
-    ScriptedUnit unit{port};
-    TextArea rxText;
-    CommandChannel channel{port, clock};
-    Subscription replyArea{showInReplyArea(channel.replyAreaText, rxText)};
+struct Rig : ChannelRig {
     GeneratorState state;
     FakeDialogs dialogs;
     HistoryList history{state, dialogs};
     HistoryReplay replay{state, channel, history};
 
-    explicit Rig(bool authorized = true) {
-        port.bind(0);
-        port.open();
-        channel.setAuthorized(authorized);
-        state.setDefaultMarks();
-    }
+    explicit Rig(bool authorized = true) : ChannelRig(authorized) { state.setDefaultMarks(); }
 
     void addRow(const QByteArrayList& cells) {
         ListBox::Row row;
@@ -52,18 +37,7 @@ struct Rig {
         }
     }
 
-    QStringList markedPatterns() const {
-        QStringList marked;
-        for (const auto& array : state.patterns) {
-            for (int i = 0; i < array.count(); ++i) {
-                if (array.isMarked(i)) {
-                    marked.append(QString("%1(%2)").arg(qs(array.name())).arg(i));
-                }
-            }
-        }
-        return marked;
-    }
-    QStringList transcript() const { return qsList(unit.transcript); }
+    QStringList markedPatterns() const { return test::markedPatterns(state); }
 };
 
 QByteArrayList cellsOf(const QStringList& cells) {

@@ -8,27 +8,16 @@
 
 #include "analyzer/analyzer_panel.h"
 #include "hdr/hdr_panel.h"
-#include "link/command_channel.h"
-#include "link/reply_area.h"
 #include "signal/channel_selection.h"
 #include "signal/format_selection.h"
 #include "signal/output_selection.h"
 #include "state/generator_state.h"
-#include "support/fake_clock.h"
-#include "support/fake_port.h"
-#include "support/qt_text.h"
-#include "support/scripted_unit.h"
+#include "support/channel_rig.h"
 #include "userlevels/user_levels_panel.h"
 
 namespace kvr::test {
 
-struct SignalRig {
-    FakeClock clock;
-    FakePort port{clock};
-    ScriptedUnit unit{port};
-    TextArea rxText;
-    CommandChannel channel{port, clock};
-    Subscription replyArea{showInReplyArea(channel.replyAreaText, rxText)};
+struct SignalRig : ChannelRig {
     GeneratorState state;
     UserLevelsPanel userLevels;
     AnalyzerPanel analyzer;
@@ -40,15 +29,10 @@ struct SignalRig {
     OutputSelection outputs{state, channel, controls};
     ChannelSelection channels{state, channel, controls};
 
-    explicit SignalRig(bool authorized = true, bool summit = true) {
-        port.bind(0);
-        port.open();
-        channel.setAuthorized(authorized);
+    explicit SignalRig(bool authorized = true, bool summit = true) : ChannelRig(authorized) {
         state.KestrelSummit = summit;
         state.setDefaultMarks();
     }
-
-    QStringList transcript() const { return qsList(unit.transcript); }
 };
 
 inline QList<int> marksOf(const MenuItemArray& array) {
