@@ -3,32 +3,16 @@
 #pragma once
 
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include "app/controller.h"
-#include "support/fake_clock.h"
-#include "support/fake_dialogs.h"
-#include "support/fake_port.h"
-#include "support/qt_text.h"
-#include "support/scripted_unit.h"
+#include "support/controller_rig.h"
+#include "support/list_box_text.h"
 
 namespace kvr::test {
 
-struct AnalyzerRig {
-    FakeClock clock;
-    FakePort port{clock};
-    ScriptedUnit unit{port};
-    FakeDialogs dialogs;
-    QTemporaryDir preferences;
-    Controller controller{port, clock, dialogs, preferences.path().toStdString()};
+struct AnalyzerRig : ControllerRig {
     AnalyzerPanel& panel = controller.analyzer;
-    GeneratorState& state = controller.state;
 
-    explicit AnalyzerRig(bool authorized = true) {
-        port.bind(0);
-        port.open();
-        controller.channel.setAuthorized(authorized);
-        controller.state.setDefaultMarks();
+    explicit AnalyzerRig(bool authorized = true) : ControllerRig(authorized) {
         controller.EnableMenuItems();
     }
 
@@ -39,15 +23,7 @@ struct AnalyzerRig {
         unit.replies["@Cval?"] = cval;
     }
 
-    QStringList transcript() const { return qsList(unit.transcript); }
-
-    QStringList tableRow(int row) const {
-        QStringList cells;
-        for (int c = 0; c < panel.TLB.columnCount(); ++c) {
-            cells << qs(panel.TLB.cell(row, c));
-        }
-        return cells;
-    }
+    QStringList tableRow(int row) const { return rowOf(panel.TLB, row); }
 };
 
 }  // namespace kvr::test

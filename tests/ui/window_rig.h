@@ -6,35 +6,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include "app/controller.h"
-#include "support/fake_clock.h"
-#include "support/fake_dialogs.h"
-#include "support/fake_port.h"
-#include "support/qt_text.h"
-#include "support/scripted_unit.h"
+#include "support/controller_rig.h"
 #include "ui/main_window.h"
 
 namespace kvr::test {
 
-struct WindowRig {
-    FakeClock clock;
-    FakePort port{clock};
-    ScriptedUnit unit{port};
-    FakeDialogs dialogs;
-    QTemporaryDir preferences;
-    Controller controller{port, clock, dialogs, preferences.path().toStdString()};
+// The main window on the controller rig, after the enabling of a normal start and with an empty
+// transcript.
+struct WindowRig : ControllerRig {
     MainWindow window{controller};
 
-    // Connected to the unit on port 0 without a scan, so the window's controls keep their initial
-    // contents; with the start-up marks and enabling, as after a normal start.
     WindowRig() {
-        port.bind(0);
-        port.open();
-        controller.channel.setAuthorized(true);
-        controller.state.setDefaultMarks();
         controller.EnableMenuItems();
         unit.clearTranscript();
     }
@@ -59,7 +43,6 @@ struct WindowRig {
         }
         return nullptr;
     }
-    QStringList transcript() const { return qsList(unit.transcript); }
 };
 
 }  // namespace kvr::test
