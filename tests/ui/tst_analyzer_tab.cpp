@@ -8,22 +8,11 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "table_cells.h"
 #include "window_rig.h"
 
 using namespace kvr;
 using namespace kvr::test;
-
-namespace {
-
-QStringList tableRow(const QTableView* table, int row) {
-    QStringList cells;
-    for (int c = 0; c < table->model()->columnCount(); ++c) {
-        cells << table->model()->index(row, c).data().toString();
-    }
-    return cells;
-}
-
-}  // namespace
 
 class TestAnalyzerTab : public QObject {
     Q_OBJECT
@@ -73,13 +62,13 @@ void TestAnalyzerTab::quickSetupThenGrayscale_fillTableAndTestfield() {
     rig.find<QRadioButton>("DisplayBits_RB(1)")->click();
     QTest::mouseClick(rig.find<QPushButton>("AnzGrayscale_BB"), Qt::LeftButton);
     const auto* table = rig.find<QTableView>("TLB");
-    QCOMPARE(tableRow(table, 8),
+    QCOMPARE(cellsOf(table, 8),
              (QStringList{"50", "504", "504", "504", "504", "504", "500", "0", "0", "-4"}));
     QCOMPARE(rig.find<QLineEdit>("testfield")->text(), QStringLiteral("504 504 500"));
 
     QTest::mouseClick(rig.find<QPushButton>("AnzColors_BB"), Qt::LeftButton);
-    QCOMPARE(tableRow(table, 0).first(), QStringLiteral("75%"));
-    QCOMPARE(tableRow(table, 3),
+    QCOMPARE(cellsOf(table, 0).first(), QStringLiteral("75%"));
+    QCOMPARE(cellsOf(table, 3),
              (QStringList{"Red", "720", "64", "64", "500", "504", "504", "-220", "440", "440"}));
 }
 

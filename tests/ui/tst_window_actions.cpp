@@ -12,23 +12,13 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "table_cells.h"
 #include "ui/about_window.h"
 #include "version.h"
 #include "window_rig.h"
 
+using kvr::test::cellsOf;
 using kvr::test::WindowRig;
-
-namespace {
-
-QStringList cellsOf(const QTableView* view, int row) {
-    QStringList cells;
-    for (int c = 0; c < view->model()->columnCount(); ++c) {
-        cells.append(view->model()->index(row, c).data().toString());
-    }
-    return cells;
-}
-
-}  // namespace
 
 class TestWindowActions : public QObject {
     Q_OBJECT
