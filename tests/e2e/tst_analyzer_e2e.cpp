@@ -6,41 +6,27 @@
 #include <cstdlib>
 
 #include "analyzer/result_table.h"
-#include "app/controller.h"
-#include "link/clock.h"
-#include "link/qt/qt_serial_port.h"
+#include "support/controller_on_emulator.h"
 #include "support/emulator_process.h"
-#include "support/fake_dialogs.h"
+#include "support/list_box_text.h"
 #include "support/qt_text.h"
 
 using namespace kvr;
+using kvr::test::ControllerOnEmulator;
 using kvr::test::EmulatorProcess;
-using kvr::test::FakeDialogs;
 using kvr::test::qs;
 using kvr::test::qsList;
 
 namespace {
 
 // The program on the emulator's pty alone, connected as at start-up.
-struct Program {
+struct Program : ControllerOnEmulator {
     Program(const std::string& devicePath, const QString& preferencesFolder)
-        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()) {
+        : ControllerOnEmulator(devicePath, preferencesFolder) {
         controller.start();
     }
 
-    QStringList row(int r) const {
-        QStringList cells;
-        for (int c = 0; c < controller.analyzer.TLB.columnCount(); ++c) {
-            cells << qs(controller.analyzer.TLB.cell(r, c));
-        }
-        return cells;
-    }
-
-    QtSerialPortBinding port;
-    SteadyClock clock;
-    FakeDialogs dialogs;
-    Controller controller;
+    QStringList row(int r) const { return kvr::test::rowOf(controller.analyzer.TLB, r); }
 };
 
 }  // namespace

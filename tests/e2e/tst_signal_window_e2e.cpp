@@ -8,27 +8,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/controller.h"
-#include "link/clock.h"
-#include "link/qt/qt_serial_port.h"
 #include "support/emulator_process.h"
-#include "support/fake_dialogs.h"
 #include "support/qt_text.h"
-#include "ui/main_window.h"
+#include "support/window_on_emulator.h"
 
 using kvr::test::EmulatorProcess;
 using kvr::test::qsList;
 
 namespace {
 
-struct Program {
-    explicit Program(const std::string& devicePath)
-        : port({devicePath}, kvr::QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferences.path().toStdString()),
-          window(controller) {
-        window.show();
-        controller.start();
-    }
+struct Program : kvr::test::WindowOnEmulator {
+    using WindowOnEmulator::WindowOnEmulator;
 
     // Opens the menu as a click does, then chooses the item with that caption if it is enabled.
     bool choose(const char* menuName, const QString& caption) {
@@ -46,27 +36,18 @@ struct Program {
         return false;
     }
 
-    QString label(const char* name) const {
-        return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
-    }
+    QString label(const char* name) const { return find<QLabel>(name)->text(); }
 
     // The caption of the checked button in a group box of the analyzer tab, as the user reads it.
     QString checkedIn(const char* groupBoxName) const {
-        const auto* box = window.findChild<QGroupBox*>(QString::fromLatin1(groupBoxName));
-        for (const QRadioButton* button : box->findChildren<QRadioButton*>()) {
+        for (const QRadioButton* button :
+             find<QGroupBox>(groupBoxName)->findChildren<QRadioButton*>()) {
             if (button->isChecked()) {
                 return button->text();
             }
         }
         return {};
     }
-
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port;
-    kvr::SteadyClock clock;
-    kvr::test::FakeDialogs dialogs;
-    kvr::Controller controller;
-    kvr::MainWindow window;
 };
 
 }  // namespace
@@ -82,7 +63,8 @@ private slots:
 void TestSignalWindowE2e::kestrel420ThenFullHd_returnsTo444() {
     EmulatorProcess emulator({"--edition", "kestrel"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    Program program(emulator.devicePath());
+    QTemporaryDir preferences;
+    Program program(emulator.devicePath(), preferences.path());
     QVERIFY(program.controller.channel.Authorized());
     QVERIFY(!program.controller.state.KestrelSummit);
 
@@ -107,7 +89,8 @@ void TestSignalWindowE2e::
     rgbPcOutput_analyzerOnStandardVideo_unitReceivesRangeFullTwiceThenRgbPc() {
     EmulatorProcess emulator;
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    Program program(emulator.devicePath());
+    QTemporaryDir preferences;
+    Program program(emulator.devicePath(), preferences.path());
     QVERIFY(program.controller.channel.Authorized());
     // The analyzer tab as it starts: "Standard" range, "Video" values, the box clear.
     QCOMPARE(program.checkedIn("GroupBox14"), QString("Standard"));

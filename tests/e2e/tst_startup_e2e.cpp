@@ -6,33 +6,20 @@
 #include <QTest>
 #include <memory>
 
-#include "app/controller.h"
-#include "link/clock.h"
-#include "link/qt/qt_serial_port.h"
+#include "support/controller_on_emulator.h"
 #include "support/emulator_process.h"
-#include "support/fake_dialogs.h"
 #include "support/qt_text.h"
 
-using kvr::QtSerialPortBinding;
 using kvr::test::EmulatorProcess;
-using kvr::test::FakeDialogs;
-
 using kvr::test::qsList;
 
 namespace {
 
 // The window's controller on the emulator's pty alone, so the machine's own ports play no part.
-struct Launch {
-    explicit Launch(const std::string& devicePath, const QString& preferencesFolder)
-        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()) {}
+struct Launch : kvr::test::ControllerOnEmulator {
+    using ControllerOnEmulator::ControllerOnEmulator;
 
     void run() { controller.start(); }
-
-    QtSerialPortBinding port;
-    kvr::SteadyClock clock;
-    FakeDialogs dialogs;
-    kvr::Controller controller;
 };
 
 }  // namespace

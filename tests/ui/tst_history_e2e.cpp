@@ -5,48 +5,19 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/controller.h"
 #include "app/preferences_file.h"
-#include "link/clock.h"
-#include "link/qt/qt_serial_port.h"
 #include "support/emulator_process.h"
-#include "support/fake_dialogs.h"
 #include "support/qt_text.h"
-#include "ui/main_window.h"
+#include "support/window_on_emulator.h"
 
 using namespace kvr;
 using namespace kvr::test;
 
 namespace {
-
-// The program as main() starts it, on the emulator's pty alone.
-struct Program {
-    explicit Program(const std::string& devicePath, const QString& preferencesFolder)
-        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()),
-          window(controller) {
-        window.show();
-        controller.start();
-    }
-
-    template <typename T>
-    T* find(const char* name) const {
-        return window.findChild<T*>(QString::fromLatin1(name));
-    }
-
-    void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
-
-    QtSerialPortBinding port;
-    SteadyClock clock;
-    FakeDialogs dialogs;
-    Controller controller;
-    MainWindow window;
-};
 
 // A lone CR inside what an editor shows as one cell, a NUL, a tab, with the command each would
 // smuggle behind the level.
@@ -73,7 +44,7 @@ void TestHistoryE2e::hostileCells_neverReachUnitAsLines() {
     }
     EmulatorProcess emulator;
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    Program program(emulator.devicePath(), preferences.path());
+    WindowOnEmulator program(emulator.devicePath(), preferences.path());
     QVERIFY(program.controller.channel.Authorized());
 
     auto* list = program.find<QTableView>("User_LB");
@@ -110,7 +81,7 @@ void TestHistoryE2e::fileOpenedFromMenu_replacesListAndReplaysSafely() {
     }
     EmulatorProcess emulator;
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    Program program(emulator.devicePath(), folder.path());
+    WindowOnEmulator program(emulator.devicePath(), folder.path());
     program.controller.history.appendUserRow({"ColorBars75"});
     program.dialogs.openFiles.push_back(path.toStdString());
     program.dialogs.answers.push_back(Dialogs::Answer::OtherButton);  // "Replace"

@@ -9,50 +9,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/controller.h"
-#include "link/clock.h"
-#include "link/qt/qt_serial_port.h"
 #include "support/emulator_process.h"
-#include "support/fake_dialogs.h"
 #include "support/qt_text.h"
-#include "ui/main_window.h"
+#include "support/window_on_emulator.h"
+#include "table_cells.h"
 
 using namespace kvr;
 using namespace kvr::test;
-
-namespace {
-
-// The program as main() starts it, on the emulator's pty alone.
-struct Program {
-    explicit Program(const std::string& devicePath, const QString& preferencesFolder)
-        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()),
-          window(controller) {
-        window.show();
-        controller.start();
-    }
-
-    template <typename T>
-    T* find(const char* name) const {
-        return window.findChild<T*>(QString::fromLatin1(name));
-    }
-
-    QtSerialPortBinding port;
-    SteadyClock clock;
-    FakeDialogs dialogs;
-    Controller controller;
-    MainWindow window;
-};
-
-QStringList cellsOf(QTableView* view, int row) {
-    QStringList cells;
-    for (int c = 0; c < view->model()->columnCount(); ++c) {
-        cells << view->model()->index(row, c).data().toString();
-    }
-    return cells;
-}
-
-}  // namespace
 
 class TestUserValuesE2e : public QObject {
     Q_OBJECT
@@ -67,7 +30,7 @@ private:
 void TestUserValuesE2e::colorWindow8Bit_reachesUnitAndShowsUserPattern() {
     EmulatorProcess emulator;
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    Program program(emulator.devicePath(), m_preferences.path());
+    WindowOnEmulator program(emulator.devicePath(), m_preferences.path());
     QVERIFY(program.controller.channel.Authorized());
 
     const std::pair<const char*, const char*> levels[] = {
