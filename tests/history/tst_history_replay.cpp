@@ -9,7 +9,7 @@
 #include "state/generator_state.h"
 #include "support/channel_rig.h"
 #include "support/fake_dialogs.h"
-#include "support/pattern_marks.h"
+#include "support/menu_marks.h"
 
 using namespace kvr;
 using namespace kvr::test;

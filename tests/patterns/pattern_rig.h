@@ -10,7 +10,7 @@
 #include "support/channel_rig.h"
 #include "support/fake_dialogs.h"
 #include "support/list_box_text.h"
-#include "support/pattern_marks.h"
+#include "support/menu_marks.h"
 
 namespace kvr::test {
 

@@ -13,6 +13,7 @@
 #include "signal/output_selection.h"
 #include "state/generator_state.h"
 #include "support/channel_rig.h"
+#include "support/menu_marks.h"
 #include "userlevels/user_levels_panel.h"
 
 namespace kvr::test {
@@ -34,27 +35,6 @@ struct SignalRig : ChannelRig {
         state.setDefaultMarks();
     }
 };
-
-inline QList<int> marksOf(const MenuItemArray& array) {
-    QList<int> marked;
-    for (int i = 0; i < array.count(); ++i) {
-        if (array.isMarked(i)) {
-            marked.append(i);
-        }
-    }
-    return marked;
-}
-
-// "F60(8)" for every marked format item, in menu order.
-inline QStringList markedFormats(GeneratorState& state) {
-    QStringList marked;
-    for (auto* array : state.formatArrays()) {
-        for (const int i : marksOf(*array)) {
-            marked.append(QString("%1(%2)").arg(qs(array->name())).arg(i));
-        }
-    }
-    return marked;
-}
 
 inline QString text(const TextControl& label) {
     return qs(label.text());

@@ -8,37 +8,19 @@
 #include "state/generator_state.h"
 #include "state/generator_tables.h"
 #include "state/menu_availability.h"
+#include "support/menu_marks.h"
 
 using namespace kvr;
+using kvr::test::markedFormats;
+using kvr::test::marksOf;
 
 namespace {
-
-QList<int> marksOf(const MenuItemArray& array) {
-    QList<int> marked;
-    for (int i = 0; i < array.count(); ++i) {
-        if (array.isMarked(i)) {
-            marked.append(i);
-        }
-    }
-    return marked;
-}
 
 void markOnly(MenuItemArray& array, const QList<int>& indexes) {
     array.unmarkAll();
     for (const int i : indexes) {
         array.mark(i);
     }
-}
-
-// "F60(8)" for every marked format item, in menu order.
-QString markedFormats(GeneratorState& state) {
-    QStringList marked;
-    for (auto* array : state.formatArrays()) {
-        for (const int i : marksOf(*array)) {
-            marked.append(QString("%1(%2)").arg(QString::fromStdString(array->name())).arg(i));
-        }
-    }
-    return marked.join(',');
 }
 
 // What a 2D format handler leaves behind: only its item marked, its flags, its caption shown.
@@ -99,7 +81,7 @@ void TestGeneratorState::start_labelsEmptyWithDefaultMarks() {
     QCOMPARE(marksOf(state.DeepColor), QList<int>{0});
     QCOMPARE(marksOf(state.Channels), QList<int>{0});
     QCOMPARE(marksOf(state.Gray2Color), QList<int>{0});
-    QCOMPARE(markedFormats(state), QString("F5994(0)"));
+    QCOMPARE(markedFormats(state).join(','), QString("F5994(0)"));
     QCOMPARE(marksOf(state.WSize), QList<int>{3});
     QCOMPARE(marksOf(state.CBSize), QList<int>{2});
     QCOMPARE(marksOf(state.GS_PLUGE), QList<int>{0});
@@ -314,7 +296,7 @@ void TestGeneratorState::updateLabels_appliesTheBitDepthAndFormatRules() {
     QCOMPARE(text(state.Format_LBL), formatLabel);
     QCOMPARE(marksOf(state.Output), outputMarksAfter);
     QCOMPARE(marksOf(state.DeepColor), deepMarksAfter);
-    QCOMPARE(markedFormats(state), formatsMarked);
+    QCOMPARE(markedFormats(state).join(','), formatsMarked);
     QCOMPARE(state.Previous_420(), previous420);
     QCOMPARE(state.DeepColor.currentIndex(),
              deepMarksAfter.isEmpty() ? 0 : deepMarksAfter.constLast());
@@ -419,7 +401,7 @@ void TestGeneratorState::clearCheckmarks_unmarkEveryItemOfTheirArrays() {
     state.pattern(PatternArray::Special).mark(12);
 
     state.ClearFormatCheckmarks();
-    QCOMPARE(markedFormats(state), QString());
+    QCOMPARE(markedFormats(state).join(','), QString());
     QCOMPARE(marksOf(state.Output), (QList<int>{2, 4}));
 
     state.ClearOutputCheckmarks();

@@ -6,8 +6,10 @@
 #include "state/generator_state.h"
 #include "state/generator_tables.h"
 #include "state/menu_availability.h"
+#include "support/menu_marks.h"
 
 using namespace kvr;
+using kvr::test::marksOf;
 
 namespace {
 
@@ -46,16 +48,6 @@ QStringList disabledItems(GeneratorState& state) {
         disabled += items;
     }
     return disabled;
-}
-
-QList<int> marksOf(const MenuItemArray& array) {
-    QList<int> marked;
-    for (int i = 0; i < array.count(); ++i) {
-        if (array.isMarked(i)) {
-            marked.append(i);
-        }
-    }
-    return marked;
 }
 
 struct Setup {

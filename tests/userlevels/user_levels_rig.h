@@ -6,7 +6,7 @@
 
 #include "support/controller_rig.h"
 #include "support/list_box_text.h"
-#include "support/pattern_marks.h"
+#include "support/menu_marks.h"
 
 namespace kvr::test {
 
