@@ -16,6 +16,7 @@
 #include "history/history_line_format.h"
 #include "panel/list_box.h"
 #include "support/fake_dialogs.h"
+#include "support/qt_text.h"
 
 using namespace kvr;
 using namespace kvr::test;
@@ -24,16 +25,12 @@ namespace {
 
 const QString kPrefName = "KVR-4100 Desktop.pref";
 
-QByteArray bytes(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QList<QByteArray> rowsOf(const ListBox& list) {
     QList<QByteArray> rows;
     for (int i = 0; i < list.rowCount(); ++i) {
         QByteArray joined;
         for (int k = 0; k < list.columnCount(); ++k) {
-            joined += (k > 0 ? "|" : "") + bytes(list.cell(i, k));
+            joined += (k > 0 ? "|" : "") + bytesOf(list.cell(i, k));
         }
         rows << joined;
     }
@@ -136,7 +133,7 @@ void TestPreferencesFile::historyFileCopiedIn_readAsStartupList() {
     saved.appendRow({"Pluge"});
     saved.appendRow({"Checkerboard10b", "512"});
     saved.appendRow({"ColorField%", "", "75", "0", "75"});
-    QVERIFY(writeFile(dir.filePath("History.txt"), bytes(formatHistoryText(saved))));
+    QVERIFY(writeFile(dir.filePath("History.txt"), bytesOf(formatHistoryText(saved))));
     QVERIFY(QFile::copy(dir.filePath("History.txt"), dir.filePath(kPrefName)));
     FakeDialogs dialogs;
     ListBox list(5);

@@ -6,14 +6,12 @@
 
 #include "history/history_line_format.h"
 #include "panel/list_box.h"
+#include "support/qt_text.h"
 
 using namespace kvr;
+using kvr::test::bytesOf;
 
 namespace {
-
-QByteArray bytes(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string text(const QByteArray& bytes) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -26,7 +24,7 @@ QByteArray cells(const ListBox::Row& row) {
         if (k > 0) {
             joined += '|';
         }
-        joined += bytes(row[k]);
+        joined += bytesOf(row[k]);
     }
     return joined;
 }
@@ -87,7 +85,7 @@ void TestHistoryLineFormat::formatLine_joinsFiveCellsWithFourCommas() {
     QFETCH(QByteArray, row);
     QFETCH(QByteArray, line);
 
-    QCOMPARE(bytes(formatHistoryLine(rowOf(row))), line);
+    QCOMPARE(bytesOf(formatHistoryLine(rowOf(row))), line);
 }
 
 void TestHistoryLineFormat::parseLine_takesFirstFiveFieldsAsTheyAre_data() {
@@ -152,7 +150,7 @@ void TestHistoryLineFormat::formatText_endsEveryLineAndReadsBackCellForCell() {
 
     const std::string written = formatHistoryText(list);
 
-    QCOMPARE(bytes(written),
+    QCOMPARE(bytesOf(written),
              QByteArray("ColorBars75,,,,\nGrayWindow%,50,,,\nColorWindow10b,,940,64,64\n,,,,\n"));
     const auto readBack = parseHistoryText(written);
     QCOMPARE(readBack.size(), std::size_t{4});
@@ -164,7 +162,7 @@ void TestHistoryLineFormat::formatText_endsEveryLineAndReadsBackCellForCell() {
 void TestHistoryLineFormat::formatText_emptyListGivesEmptyText() {
     ListBox list(5);
 
-    QCOMPARE(bytes(formatHistoryText(list)), QByteArray());
+    QCOMPARE(bytesOf(formatHistoryText(list)), QByteArray());
 }
 
 void TestHistoryLineFormat::overlongLine_foundByNumberWhateverTheLineEnd_data() {
