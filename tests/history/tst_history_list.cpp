@@ -5,6 +5,7 @@
 
 #include "history/history_list.h"
 #include "state/generator_state.h"
+#include "support/control_text.h"
 #include "support/fake_dialogs.h"
 
 using namespace kvr;
@@ -40,10 +41,6 @@ struct Rig {
     }
 };
 
-QString text(const Label& label) {
-    return QString::fromStdString(label.text());
-}
-
 }  // namespace
 
 class TestHistoryList : public QObject {
@@ -68,7 +65,7 @@ void TestHistoryList::start_isEmptyRecordingAll() {
     QCOMPARE(rig.history.User_LB.columnCount(), 5);
     QCOMPARE(rig.history.User_LB.selectedIndex(), -1);
     QCOMPARE(rig.history.RecordAll(), true);
-    QCOMPARE(text(rig.history.Record), QString("All"));
+    QCOMPARE(textOf(rig.history.Record), QString("All"));
 }
 
 void TestHistoryList::recordButtons_switchModeAndLabel() {
@@ -78,13 +75,13 @@ void TestHistoryList::recordButtons_switchModeAndLabel() {
 
     rig.history.RecordUser_PB.click();
     QCOMPARE(rig.history.RecordAll(), false);
-    QCOMPARE(text(rig.history.Record), QString("User Only"));
+    QCOMPARE(textOf(rig.history.Record), QString("User Only"));
     rig.history.RecordUser_PB.click();
-    QCOMPARE(text(rig.history.Record), QString("User Only"));
+    QCOMPARE(textOf(rig.history.Record), QString("User Only"));
 
     rig.history.RecordAll_PB.click();
     QCOMPARE(rig.history.RecordAll(), true);
-    QCOMPARE(text(rig.history.Record), QString("All"));
+    QCOMPARE(textOf(rig.history.Record), QString("All"));
     QVERIFY(rig.dialogs.questions.empty());
 }
 
@@ -140,7 +137,7 @@ void TestHistoryList::addPattern2List_refreshesBorderInEitherMode() {
     rig.history.AddPattern2List("GSHWindow104.5");
 
     QCOMPARE(rig.history.User_LB.rowCount(), rows);
-    QCOMPARE(text(rig.state.Border_LBL), QString("Gray Border 100% (Default)"));
+    QCOMPARE(textOf(rig.state.Border_LBL), QString("Gray Border 100% (Default)"));
 }
 
 void TestHistoryList::deleteLine_selectsFollowingOrLastRow_data() {

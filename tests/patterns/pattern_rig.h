@@ -8,6 +8,7 @@
 #include "patterns/pattern_selection.h"
 #include "state/generator_state.h"
 #include "support/channel_rig.h"
+#include "support/control_text.h"
 #include "support/fake_dialogs.h"
 #include "support/list_box_text.h"
 #include "support/menu_marks.h"
@@ -28,9 +29,5 @@ struct PatternRig : ChannelRig {
     QStringList historyRow(int index) const { return rowOf(history.User_LB, index); }
     QStringList markedPatterns() const { return test::markedPatterns(state); }
 };
-
-inline QString textOf(const Label& label) {
-    return QString::fromStdString(label.text());
-}
 
 }  // namespace kvr::test

@@ -13,6 +13,7 @@
 #include "signal/output_selection.h"
 #include "state/generator_state.h"
 #include "support/channel_rig.h"
+#include "support/control_text.h"
 #include "support/menu_marks.h"
 #include "userlevels/user_levels_panel.h"
 
@@ -35,9 +36,5 @@ struct SignalRig : ChannelRig {
         state.setDefaultMarks();
     }
 };
-
-inline QString text(const TextControl& label) {
-    return qs(label.text());
-}
 
 }  // namespace kvr::test

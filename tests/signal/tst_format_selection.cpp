@@ -72,7 +72,7 @@ void TestFormatSelection::choice_sendsFrameRateThenFormatWord() {
     SignalRig rig;
     rig.state.formatArrays().at(family)->trigger(index);
     QCOMPARE(rig.transcript(), sent);
-    QCOMPARE(text(rig.state.Format_LBL), formatLabel);
+    QCOMPARE(textOf(rig.state.Format_LBL), formatLabel);
     QCOMPARE(
         markedFormats(rig.state),
         QStringList{
@@ -178,8 +178,8 @@ void TestFormatSelection::sequences_followTheUnitsOutputRules() {
     }
     QCOMPARE(rig.transcript(), sent);
     QCOMPARE(marksOf(rig.state.Output), outputMarks);
-    QCOMPARE(text(rig.state.Output_LBL), outputLabel);
-    QCOMPARE(text(rig.state.DeepColor_LBL), deepColorLabel);
+    QCOMPARE(textOf(rig.state.Output_LBL), outputLabel);
+    QCOMPARE(textOf(rig.state.DeepColor_LBL), deepColorLabel);
     QCOMPARE(rig.state.Previous_420(), previous420);
 }
 
@@ -200,8 +200,8 @@ void TestFormatSelection::demoMode_sendsNothingButUpdatesPicture() {
     SignalRig rig(false);
     rig.state.F5994.trigger(10);
     QCOMPARE(rig.transcript(), QStringList{});
-    QCOMPARE(text(rig.state.Format_LBL), QString("2160p59.94-420"));
-    QCOMPARE(text(rig.state.Output_LBL), QString("YCbCr 4:2:0"));
+    QCOMPARE(textOf(rig.state.Format_LBL), QString("2160p59.94-420"));
+    QCOMPARE(textOf(rig.state.Output_LBL), QString("YCbCr 4:2:0"));
     QVERIFY(rig.state.Previous_420());
 }
 

@@ -78,8 +78,8 @@ void TestOutputSelection::output_sendsBitDepthBeforeFormat() {
     rig.state.Output.trigger(index);
     QCOMPARE(rig.transcript(), sent);
     QCOMPARE(marksOf(rig.state.Output), QList<int>{index});
-    QCOMPARE(text(rig.state.Output_LBL), outputLabel);
-    QCOMPARE(text(rig.state.DeepColor_LBL), deepColorLabel);
+    QCOMPARE(textOf(rig.state.Output_LBL), outputLabel);
+    QCOMPARE(textOf(rig.state.DeepColor_LBL), deepColorLabel);
     // The deep-colour marks are the deep-colour handler's business.
     QCOMPARE(marksOf(rig.state.DeepColor), deepColorMarks);
 }
@@ -131,11 +131,11 @@ void TestOutputSelection::output_rewritesChannelCaptionsKeepingTheMark() {
     QCOMPARE(qs(rig.state.Channels.caption(2)), QString("B only"));
     QCOMPARE(qs(rig.state.Channels.caption(0)), QString("GBR"));
     QCOMPARE(marksOf(rig.state.Channels), QList<int>{2});
-    QCOMPARE(text(rig.state.Channels_LBL), QString("B Only"));
+    QCOMPARE(textOf(rig.state.Channels_LBL), QString("B Only"));
     rig.state.Output.trigger(2);
     QCOMPARE(qs(rig.state.Channels.caption(2)), QString("Cb only"));
     QCOMPARE(qs(rig.state.Channels.caption(6)), QString("CbCr only"));
-    QCOMPARE(text(rig.state.Channels_LBL), QString("Cb Only"));
+    QCOMPARE(textOf(rig.state.Channels_LBL), QString("Cb Only"));
 }
 
 void TestOutputSelection::output_during420_clearsFormatDisplayKeepsPrevious420() {
@@ -145,7 +145,7 @@ void TestOutputSelection::output_during420_clearsFormatDisplayKeepsPrevious420()
     rig.state.Output.trigger(3);
     QCOMPARE(rig.transcript(), QStringList{"RGBVideo"});
     QCOMPARE(markedFormats(rig.state), QStringList{});
-    QCOMPARE(text(rig.state.Format_LBL), QString());
+    QCOMPARE(textOf(rig.state.Format_LBL), QString());
     QVERIFY(rig.state.Previous_420());
     // The next 2D choice returns the marks to 4:4:4 without an output word.
     rig.state.F60.trigger(1);
@@ -175,7 +175,7 @@ void TestOutputSelection::deepColor_sendsWordAndWritesLabel() {
     rig.state.DeepColor.trigger(index);
     QCOMPARE(rig.transcript(), QStringList{command});
     QCOMPARE(marksOf(rig.state.DeepColor), QList<int>{index});
-    QCOMPARE(text(rig.state.DeepColor_LBL), label);
+    QCOMPARE(textOf(rig.state.DeepColor_LBL), label);
 }
 
 void TestOutputSelection::channels_sendSameWordForBothOutputFamilies_data() {
@@ -206,7 +206,7 @@ void TestOutputSelection::channels_sendSameWordForBothOutputFamilies() {
     rig.state.Channels.trigger(index);
     QCOMPARE(rig.transcript(), QStringList{command});
     QCOMPARE(marksOf(rig.state.Channels), QList<int>{index});
-    QCOMPARE(text(rig.state.Channels_LBL), label);
+    QCOMPARE(textOf(rig.state.Channels_LBL), label);
 }
 
 void TestOutputSelection::gray2Color_resetsChannelMaskAndLocksHdrControls() {
@@ -216,8 +216,8 @@ void TestOutputSelection::gray2Color_resetsChannelMaskAndLocksHdrControls() {
     rig.state.Gray2Color.trigger(1);
     QCOMPARE(rig.transcript(), QStringList{"Gray2Green"});
     QCOMPARE(marksOf(rig.state.Channels), QList<int>{0});
-    QCOMPARE(text(rig.state.Channels_LBL), QString("YCbCr"));
-    QCOMPARE(text(rig.state.Gray2Color_LBL), QString("Green"));
+    QCOMPARE(textOf(rig.state.Channels_LBL), QString("YCbCr"));
+    QCOMPARE(textOf(rig.state.Gray2Color_LBL), QString("Green"));
     QVERIFY(!rig.state.Color_Space.isEnabled());
     QVERIFY(!rig.state.HDR_RB.isEnabled());
     QVERIFY(!rig.hdr.Update_PB.isEnabled());
@@ -227,8 +227,8 @@ void TestOutputSelection::gray2Color_resetsChannelMaskAndLocksHdrControls() {
     rig.state.Output.trigger(3);
     rig.state.Gray2Color.trigger(0);
     QCOMPARE(rig.transcript(), (QStringList{"Gray2Green", "RGBVideo", "Gray2Off"}));
-    QCOMPARE(text(rig.state.Channels_LBL), QString("GBR"));
-    QCOMPARE(text(rig.state.Gray2Color_LBL), QString("Off"));
+    QCOMPARE(textOf(rig.state.Channels_LBL), QString("GBR"));
+    QCOMPARE(textOf(rig.state.Gray2Color_LBL), QString("Off"));
     QVERIFY(rig.state.Color_Space.isEnabled());
     QVERIFY(rig.state.HDR_RB.isEnabled());
     QVERIFY(rig.hdr.Update_PB.isEnabled());
@@ -255,7 +255,7 @@ void TestOutputSelection::check4Warning_showsWhenGeneratorSendsEightBits() {
     rig.analyzer.USBRes_RB.select(usbBits);
     rig.state.DeepColor.trigger(deepColor);
     rig.state.Output.trigger(output);
-    QCOMPARE(text(rig.analyzer.WarningLabel),
+    QCOMPARE(textOf(rig.analyzer.WarningLabel),
              warns ? QString("GENERATOR SET TO OUTPUT 8-BITS  -  USB Values set to 10-bits  -  "
                              "Expect Errors")
                    : QString());

@@ -8,11 +8,13 @@
 #include "state/generator_state.h"
 #include "state/generator_tables.h"
 #include "state/menu_availability.h"
+#include "support/control_text.h"
 #include "support/menu_marks.h"
 
 using namespace kvr;
 using kvr::test::markedFormats;
 using kvr::test::marksOf;
+using kvr::test::textOf;
 
 namespace {
 
@@ -30,10 +32,6 @@ void chooseFormat(GeneratorState& state, int family, int index) {
     const FormatFlags flags = kFormatTables.at(family).rows[index].flags;
     state.setFormatFlags(flags);
     state.Format_LBL.setText(std::string(kFormatTables.at(family).rows[index].caption));
-}
-
-QString text(const Label& label) {
-    return QString::fromStdString(label.text());
 }
 
 enum Family { F5994 = 0, F60 = 1, F50 = 2 };
@@ -74,7 +72,7 @@ void TestGeneratorState::start_labelsEmptyWithDefaultMarks() {
     for (const Label* label :
          {&state.Output_LBL, &state.Format_LBL, &state.DeepColor_LBL, &state.Channels_LBL,
           &state.Gray2Color_LBL, &state.Group_LBL, &state.Pattern_LBL, &state.Border_LBL}) {
-        QCOMPARE(text(*label), QString());
+        QCOMPARE(textOf(*label), QString());
     }
     QCOMPARE(marksOf(state.Output), QList<int>{2});
     QCOMPARE(QString::fromStdString(state.Output.caption(2)), QString("YCbCr 4:4:4"));
@@ -291,9 +289,9 @@ void TestGeneratorState::updateLabels_appliesTheBitDepthAndFormatRules() {
 
     state.UpdateLabels();
 
-    QCOMPARE(text(state.Output_LBL), outputLabel);
-    QCOMPARE(text(state.DeepColor_LBL), deepLabel);
-    QCOMPARE(text(state.Format_LBL), formatLabel);
+    QCOMPARE(textOf(state.Output_LBL), outputLabel);
+    QCOMPARE(textOf(state.DeepColor_LBL), deepLabel);
+    QCOMPARE(textOf(state.Format_LBL), formatLabel);
     QCOMPARE(marksOf(state.Output), outputMarksAfter);
     QCOMPARE(marksOf(state.DeepColor), deepMarksAfter);
     QCOMPARE(markedFormats(state).join(','), formatsMarked);
@@ -326,7 +324,7 @@ void TestGeneratorState::updateChannelStatus_usesOutputFamilyTexts() {
     markOnly(state.Output, outputMarks);
     markOnly(state.Channels, channelMarks);
     state.UpdateChannelStatus();
-    QCOMPARE(text(state.Channels_LBL), label);
+    QCOMPARE(textOf(state.Channels_LBL), label);
 }
 
 void TestGeneratorState::updateWindowsBorderStatus_showsBorderOfGrayWindows_data() {
@@ -385,7 +383,7 @@ void TestGeneratorState::updateWindowsBorderStatus_showsBorderOfGrayWindows() {
     state.Border_LBL.setText("stale");
 
     state.UpdateWindowsBorderStatus();
-    QCOMPARE(text(state.Border_LBL), borderLine);
+    QCOMPARE(textOf(state.Border_LBL), borderLine);
 }
 
 void TestGeneratorState::clearCheckmarks_unmarkEveryItemOfTheirArrays() {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "support/control_text.h"
 #include "support/controller_rig.h"
 #include "support/list_box_text.h"
 #include "support/menu_marks.h"
@@ -20,9 +21,5 @@ struct UserLevelsRig : ControllerRig {
     QStringList historyRow(int index) const { return rowOf(controller.history.User_LB, index); }
     QStringList markedPatterns() const { return test::markedPatterns(state); }
 };
-
-inline QString textOf(const TextControl& control) {
-    return QString::fromStdString(control.text());
-}
 
 }  // namespace kvr::test
