@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing; with --tests also
-# what the tests need. Further arguments name more packages. Uses sudo when not run as root.
+# what the tests need, with --fuzz what scripts/fuzz.sh needs. Further arguments name more
+# packages. Uses sudo when not run as root.
 set -euo pipefail
 
 # Fonts: the offscreen and minimal platforms the window tests run on draw text with them.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core)
-if [ "${1:-}" = "--tests" ]; then
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tests)
+      # The package test: cpack's dependency lookup (dpkg-shlibdeps), Debian's checker and the
+      # desktop entry and AppStream validators.
+      packages+=(dpkg-dev lintian desktop-file-utils appstream) ;;
+    --fuzz)
+      # clang with its libFuzzer and sanitizer runtimes.
+      packages+=(clang libclang-rt-dev) ;;
+    *) break ;;
+  esac
   shift
-  # The package test: cpack's dependency lookup (dpkg-shlibdeps), Debian's checker and the
-  # desktop entry and AppStream validators.
-  packages+=(dpkg-dev lintian desktop-file-utils appstream)
-fi
+done
 packages+=("$@")
 
 missing=()

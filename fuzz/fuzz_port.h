@@ -1,0 +1,75 @@
+// A serial port for the fuzz targets: hands out a fixed stream of received bytes in slices, answers
+// each written line with a reply of its own when asked to, keeps what was written, and a clock
+// that moves only when a wait moves it, so a silent port times out without sleeping.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/serial_port.h"
+
+namespace kvr::fuzz {
+
+class FuzzClock final : public Clock {
+public:
+    Duration now() const override { return m_now; }
+    void sleepFor(Duration duration) override { m_now += duration; }
+
+private:
+    Duration m_now{};
+};
+
+class FuzzPort final : public SerialPort {
+public:
+    explicit FuzzPort(FuzzClock& clock) : m_clock(clock) {}
+
+    // Received bytes, made readable slice by slice: one slice per wait.
+    std::deque<std::string> slices;
+    // Made readable after every write (empty: nothing).
+    std::string replyToEachWrite;
+    std::vector<std::string> writes;
+
+    std::vector<std::string> portNames() override { return {"fuzz"}; }
+    void bind(int) override {}
+    void setBaudRate(int) override {}
+    bool open() override { return m_open = true; }
+    bool isOpen() const override { return m_open; }
+    void close() override { m_open = false; }
+    void flush() override { m_readable.clear(); }
+    void reset() override {}
+    void write(std::string_view bytes) override {
+        writes.emplace_back(bytes);
+        m_readable.append(replyToEachWrite);
+    }
+    void drain() override {}
+    std::optional<char> readChar() override {
+        if (m_next == m_readable.size()) {
+            return std::nullopt;
+        }
+        ++consumed;
+        return m_readable[m_next++];
+    }
+    WaitResult waitForData(std::chrono::milliseconds timeout) override {
+        if (slices.empty()) {
+            m_clock.sleepFor(timeout);
+            return WaitResult::TimedOut;
+        }
+        m_clock.sleepFor(Clock::kTick);
+        m_readable.append(slices.front());
+        slices.pop_front();
+        return WaitResult::DataReady;
+    }
+
+    std::size_t unread() const { return m_readable.size() - m_next; }
+    std::size_t consumed = 0;
+
+private:
+    FuzzClock& m_clock;
+    bool m_open = false;
+    std::string m_readable;
+    std::size_t m_next = 0;
+};
+
+}  // namespace kvr::fuzz
