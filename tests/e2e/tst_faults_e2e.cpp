@@ -22,7 +22,7 @@
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
 #include "support/qt_text.h"
-#include "support/window_program.h"
+#include "support/window_on_emulator.h"
 
 using kvr::test::EmulatorProcess;
 using kvr::test::qs;
@@ -168,7 +168,7 @@ void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects() {
     QVERIFY2(!fresh.devicePath().empty(), qPrintable(fresh.errorText()));
     QVERIFY(QFile::link(qs(faulty.devicePath()), device));
 
-    kvr::test::WindowProgram program(device.toStdString(), dir.path());
+    kvr::test::WindowOnEmulator program(device.toStdString(), dir.path());
     kvr::Controller& controller = program.controller;
     kvr::MainWindow& window = program.window;
     const auto button = [&window](const char* name) {

@@ -1,9 +1,6 @@
 // Format and output choices made in the real window's menus reach the emulated unit over the real
 // serial binding, and the status area shows what the unit produces.
-#include <QAction>
 #include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,24 +16,6 @@ namespace {
 
 struct Program : kvr::test::WindowOnEmulator {
     using WindowOnEmulator::WindowOnEmulator;
-
-    // Opens the menu as a click does, then chooses the item with that caption if it is enabled.
-    bool choose(const char* menuName, const QString& caption) {
-        auto* menu = window.findChild<QMenu*>(QString::fromLatin1(menuName));
-        if (menu == nullptr) {
-            return false;
-        }
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            if (action->text() == caption && action->isEnabled()) {
-                action->trigger();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    QString label(const char* name) const { return find<QLabel>(name)->text(); }
 
     // The caption of the checked button in a group box of the analyzer tab, as the user reads it.
     QString checkedIn(const char* groupBoxName) const {

@@ -1,5 +1,6 @@
 // The program's controller on the emulator's pty alone, so the machine's own ports play no part;
-// not yet started, so a test can arrange what the scan will meet. For e2e and ui tests only: they
+// not yet started, so a test can arrange what the scan will meet. Every line the program writes is
+// recorded on the way, with whether the link was already down. For e2e and ui tests only: they
 // link the serial binding.
 #pragma once
 
@@ -10,15 +11,20 @@
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "support/fake_dialogs.h"
+#include "support/recording_port.h"
 
 namespace kvr::test {
 
 struct ControllerOnEmulator {
     ControllerOnEmulator(const std::string& devicePath, const QString& preferencesFolder)
-        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()) {}
+        : binding({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
+          port(binding),
+          controller(port, clock, dialogs, preferencesFolder.toStdString()) {
+        port.linkDown = [this] { return controller.channel.linkDown(); };
+    }
 
-    QtSerialPortBinding port;
+    QtSerialPortBinding binding;
+    RecordingPort port;
     SteadyClock clock;
     FakeDialogs dialogs;
     Controller controller;

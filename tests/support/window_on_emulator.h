@@ -2,6 +2,9 @@
 // tests only: they link the widgets.
 #pragma once
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
@@ -25,6 +28,24 @@ struct WindowOnEmulator : ControllerOnEmulator {
     }
 
     void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }
+
+    // Opens the menu as a click does, then chooses the item with that caption if it is enabled.
+    bool choose(const char* menuName, const QString& caption) {
+        auto* menu = find<QMenu>(menuName);
+        if (menu == nullptr) {
+            return false;
+        }
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == caption && action->isEnabled()) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QString label(const char* name) const { return find<QLabel>(name)->text(); }
 
     MainWindow window;
 };
