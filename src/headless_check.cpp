@@ -27,7 +27,9 @@ public:
         return Answer::OtherButton;
     }
     std::optional<std::string> chooseOpenFile() override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(std::string_view) override { return std::nullopt; }
+    std::optional<std::string> chooseSaveFile(std::string_view, FileType) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace

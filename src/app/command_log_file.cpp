@@ -1,9 +1,6 @@
 #include "app/command_log_file.h"
 
-#include <QSaveFile>
-#include <QString>
-#include <cerrno>
-#include <system_error>
+#include "history/history_file.h"
 
 namespace kvr {
 
@@ -21,29 +18,10 @@ void SaveLog(const CommandLog& log, Dialogs& dialogs) {
     if (!chosen) {
         return;
     }
-    const auto fail = [&](const std::string& reason) {
+    if (const std::string problem = writeFileAtomically(*chosen, commandLogText(log));
+        !problem.empty()) {
         dialogs.showMessage("The command log could not be saved to\n" + *chosen + "\nbecause " +
-                            reason + ".");
-    };
-    QSaveFile out(QString::fromStdString(*chosen));
-    if (!out.open(QIODevice::WriteOnly)) {
-        fail(out.errorString().toStdString());
-        return;
-    }
-    const std::string text = commandLogText(log);
-    const auto size = static_cast<qint64>(text.size());
-    // commit() alone can miss a write that fails while its buffer is flushed and rename a
-    // truncated file into place, so flush and check first.
-    errno = 0;
-    if (out.write(text.data(), size) != size || !out.flush()) {
-        const int code = errno;
-        out.cancelWriting();
-        fail("writing it failed: " +
-             (code != 0 ? std::generic_category().message(code) : out.errorString().toStdString()));
-        return;
-    }
-    if (!out.commit()) {
-        fail(out.errorString().toStdString());
+                            problem + ".");
     }
 }
 

@@ -102,17 +102,16 @@ SetAsideResult setAsideFile(const std::string& path, std::string_view suffix) {
     return {false, "every backup name up to " + std::to_string(kMaxBackups) + " is taken"};
 }
 
-std::string writeHistoryFile(const std::string& path, const ListBox& list) {
+std::string writeFileAtomically(const std::string& path, std::string_view contents) {
     QSaveFile out(qtPath(path));
     if (!out.open(QIODevice::WriteOnly)) {
         return plain(out.errorString());
     }
-    const std::string text = formatHistoryText(list);
-    const auto size = static_cast<qint64>(text.size());
+    const auto size = static_cast<qint64>(contents.size());
     // commit() alone misses a write that fails while its buffer is flushed (seen with Qt 6.4 on a
     // full disk) and would rename a truncated file over the old one, so flush and check first.
     errno = 0;
-    if (out.write(text.data(), size) != size || !out.flush()) {
+    if (out.write(contents.data(), size) != size || !out.flush()) {
         // Qt reports a failed flush as an unknown error; the system's reason is clearer.
         const int code = errno;
         out.cancelWriting();
@@ -123,6 +122,10 @@ std::string writeHistoryFile(const std::string& path, const ListBox& list) {
         return plain(out.errorString());
     }
     return {};
+}
+
+std::string writeHistoryFile(const std::string& path, const ListBox& list) {
+    return writeFileAtomically(path, formatHistoryText(list));
 }
 
 }  // namespace kvr

@@ -32,6 +32,11 @@ struct SetAsideResult {
 // earlier backup is never replaced.
 SetAsideResult setAsideFile(const std::string& path, std::string_view suffix);
 
+// Writes the contents to a temporary file beside path and renames it over path only when complete,
+// so a full disk or a crash leaves any earlier file in place. Empty on success, else why not, as a
+// clause after "because". Every file the program writes goes through here.
+std::string writeFileAtomically(const std::string& path, std::string_view contents);
+
 // Writes every row of the list to a temporary file and renames it over path only when complete,
 // so a full disk or a crash leaves any earlier file in place. Empty on success, else why not.
 std::string writeHistoryFile(const std::string& path, const ListBox& list);

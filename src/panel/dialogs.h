@@ -11,6 +11,8 @@ class Dialogs {
 public:
     enum class Icon { None, Caution };
     enum class Answer { DefaultButton, OtherButton };
+    // What a file to save holds, for the save dialog's title, filter and default suffix.
+    enum class FileType { Text, Csv, Png };
 
     virtual ~Dialogs() = default;
 
@@ -20,9 +22,13 @@ public:
     // means the toolkit's standard Cancel button. Closing the box counts as the second button.
     virtual Answer ask(Icon icon, std::string_view message, std::string_view defaultCaption,
                        std::string_view otherCaption) = 0;
-    // File dialogs for text files; nullopt when the user cancels.
+    // File dialogs, for text files unless a type is named; nullopt when the user cancels.
     virtual std::optional<std::string> chooseOpenFile() = 0;
-    virtual std::optional<std::string> chooseSaveFile(std::string_view proposedName) = 0;
+    virtual std::optional<std::string> chooseSaveFile(std::string_view proposedName,
+                                                      FileType type) = 0;
+    std::optional<std::string> chooseSaveFile(std::string_view proposedName) {
+        return chooseSaveFile(proposedName, FileType::Text);
+    }
 };
 
 }  // namespace kvr

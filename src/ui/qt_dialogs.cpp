@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <array>
 
 #include "qt_text.h"
 
@@ -11,6 +12,18 @@ namespace kvr {
 namespace {
 
 const QString kTextFilesFilter = QStringLiteral("Text (*.txt)");
+
+struct SaveType {
+    const char* title;
+    const char* filter;
+    const char* suffix;
+};
+// Indexed by Dialogs::FileType.
+constexpr std::array<SaveType, 3> kSaveTypes = {{
+    {"Save (History)", "Text (*.txt)", "txt"},
+    {"Export Results", "CSV (*.csv)", "csv"},
+    {"Save Chart", "PNG image (*.png)", "png"},
+}};
 
 std::optional<std::string> chosen(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -56,11 +69,13 @@ std::optional<std::string> QtDialogs::chooseOpenFile() {
     return chosen(dialog);
 }
 
-std::optional<std::string> QtDialogs::chooseSaveFile(std::string_view proposedName) {
-    QFileDialog dialog(m_parent, QStringLiteral("Save (History)"), QString(), kTextFilesFilter);
+std::optional<std::string> QtDialogs::chooseSaveFile(std::string_view proposedName, FileType type) {
+    const SaveType& kind = kSaveTypes[static_cast<std::size_t>(type)];
+    QFileDialog dialog(m_parent, QString::fromLatin1(kind.title), QString(),
+                       QString::fromLatin1(kind.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDefaultSuffix(QString::fromLatin1(kind.suffix));
     dialog.selectFile(toQt(proposedName));
     return chosen(dialog);
 }

@@ -17,7 +17,9 @@ public:
     Answer ask(Icon icon, std::string_view message, std::string_view defaultCaption,
                std::string_view otherCaption) override;
     std::optional<std::string> chooseOpenFile() override;
-    std::optional<std::string> chooseSaveFile(std::string_view proposedName) override;
+    using Dialogs::chooseSaveFile;
+    std::optional<std::string> chooseSaveFile(std::string_view proposedName,
+                                              FileType type) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -12,7 +12,10 @@ public:
     Answer ask(Icon icon, std::string_view message, std::string_view defaultCaption,
                std::string_view otherCaption) override;
     std::optional<std::string> chooseOpenFile() override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(std::string_view) override { return std::nullopt; }
+    using Dialogs::chooseSaveFile;
+    std::optional<std::string> chooseSaveFile(std::string_view, FileType) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace kvr

@@ -27,8 +27,10 @@ std::optional<std::string> FakeDialogs::chooseOpenFile() {
     return file;
 }
 
-std::optional<std::string> FakeDialogs::chooseSaveFile(std::string_view proposedName) {
+std::optional<std::string> FakeDialogs::chooseSaveFile(std::string_view proposedName,
+                                                       FileType type) {
     proposedSaveNames.emplace_back(proposedName);
+    saveFileTypes.push_back(type);
     if (saveFiles.empty()) {
         return std::nullopt;
     }

@@ -23,12 +23,15 @@ public:
     std::deque<Answer> answers;
     std::deque<std::optional<std::string>> openFiles, saveFiles;
     std::vector<std::string> proposedSaveNames;
+    std::vector<FileType> saveFileTypes;
 
     void showMessage(std::string_view text) override;
     Answer ask(Icon icon, std::string_view message, std::string_view defaultCaption,
                std::string_view otherCaption) override;
     std::optional<std::string> chooseOpenFile() override;
-    std::optional<std::string> chooseSaveFile(std::string_view proposedName) override;
+    using Dialogs::chooseSaveFile;
+    std::optional<std::string> chooseSaveFile(std::string_view proposedName,
+                                              FileType type) override;
 };
 
 }  // namespace kvr::test

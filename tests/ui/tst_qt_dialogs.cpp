@@ -52,6 +52,8 @@ private slots:
     void question_withOtherCaption_hasNoCancel_data();
     void question_withOtherCaption_hasNoCancel();
     void saveDialog_proposesNameAndTextType();
+    void saveDialog_fileTypeSetsTitleFilterAndSuffix_data();
+    void saveDialog_fileTypeSetsTitleFilterAndSuffix();
     void fileDialogs_cancelled_giveNothing();
 };
 
@@ -166,6 +168,44 @@ void TestQtDialogs::saveDialog_proposesNameAndTextType() {
     QVERIFY(proposed.endsWith(QStringLiteral("History.txt")));
     QVERIFY(chosen.has_value());
     QCOMPARE(QFileInfo(QString::fromStdString(*chosen)).fileName(), QStringLiteral("History.txt"));
+}
+
+void TestQtDialogs::saveDialog_fileTypeSetsTitleFilterAndSuffix_data() {
+    QTest::addColumn<kvr::Dialogs::FileType>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("CSV") << kvr::Dialogs::FileType::Csv << "Export Results"
+                         << "CSV (*.csv)"
+                         << "grayscale-2026-12-13.csv";
+    QTest::newRow("PNG") << kvr::Dialogs::FileType::Png << "Save Chart"
+                         << "PNG image (*.png)"
+                         << "colors-2026-12-13.png";
+}
+
+void TestQtDialogs::saveDialog_fileTypeSetsTitleFilterAndSuffix() {
+    QFETCH(kvr::Dialogs::FileType, type);
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    kvr::QtDialogs dialogs;
+    QString shownTitle;
+    QStringList filters;
+    QString suffix;
+    whenOpen<QFileDialog>([&](QFileDialog* dialog) {
+        shownTitle = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        dialog->setDirectory(folder.path());
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const auto path = dialogs.chooseSaveFile(chosen.toStdString(), type);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(filters, QStringList{filter});
+    QCOMPARE(suffix, chosen.section('.', -1));
+    QVERIFY(path.has_value());
+    QCOMPARE(QFileInfo(QString::fromStdString(*path)).fileName(), chosen);
 }
 
 void TestQtDialogs::fileDialogs_cancelled_giveNothing() {
