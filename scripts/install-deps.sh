@@ -5,7 +5,8 @@
 set -euo pipefail
 
 # Fonts: the offscreen and minimal platforms the window tests run on draw text with them.
-packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgl-dev fonts-dejavu-core)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev libgl-dev
+  fonts-dejavu-core)
 while [ $# -gt 0 ]; do
   case "$1" in
     --tests)

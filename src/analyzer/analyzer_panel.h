@@ -31,6 +31,8 @@ struct AnalyzerPanel {
     PushButton AnzColors_BB{"Colors"};
     TextField testfield;
     ListBox TLB{kResultTableColumns};
+    PushButton ExportResults_BB{"Export Results..."};
+    PushButton SaveChart_BB{"Save Chart..."};
     Label WarningLabel;
 };
 

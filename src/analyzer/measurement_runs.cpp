@@ -143,8 +143,10 @@ void MeasurementRuns::AnzGrayscale_Action() {
                 table.setCell(row, kFirstDeltaColumn + c, std::string(kNotComputedText));
             }
         }
-        showInTestfield(result.measured);
+        const std::array<std::int64_t, 3> shownMeasured = result.measured;
+        // Before the repaint, so that a chart of the run is drawn in that same repaint.
         m_results.addStep(std::move(result));
+        showInTestfield(shownMeasured);
     }
     m_results.finish();
 }
@@ -201,8 +203,9 @@ void MeasurementRuns::AnzColors_Action() {
                 writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
             }
         }
-        showInTestfield(result.measured);
+        const std::array<std::int64_t, 3> shownMeasured = result.measured;
         m_results.addStep(std::move(result));
+        showInTestfield(shownMeasured);
     }
     m_results.finish();
 }

@@ -1,11 +1,25 @@
 #include "app/controller.h"
 
+#include <QDate>
+
 #include "analyzer/result_table.h"
 #include "app/command_log_file.h"
 #include "link/reply_area.h"
 #include "state/menu_availability.h"
 
 namespace kvr {
+
+namespace {
+
+// The user's calendar day, for the names proposed to exports.
+std::chrono::year_month_day localToday() {
+    const QDate today = QDate::currentDate();
+    return {std::chrono::year(today.year()),
+            std::chrono::month(static_cast<unsigned>(today.month())),
+            std::chrono::day(static_cast<unsigned>(today.day()))};
+}
+
+}  // namespace
 
 Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
                        std::string preferencesFolder)
@@ -32,6 +46,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       analyzerSettings(analyzer, state, channel),
       quickSetup(analyzer, state, channel),
       analyzerRuns(analyzer, channel),
+      resultFiles(analyzer, analyzerRuns.results(), dialogs, localToday),
       m_port(port),
       m_dialogs(dialogs),
       m_replyArea(showInReplyArea(channel.replyAreaText, link.RxText)),

@@ -8,6 +8,7 @@
 #include "analyzer/analyzer_settings.h"
 #include "analyzer/measurement_runs.h"
 #include "analyzer/quick_setup.h"
+#include "analyzer/result_files.h"
 #include "app/history_autosave.h"
 #include "app/preferences_file.h"
 #include "app/qt_timer.h"
@@ -78,6 +79,7 @@ public:
     AnalyzerSettings analyzerSettings;
     QuickSetup quickSetup;
     MeasurementRuns analyzerRuns;
+    ResultFiles resultFiles;
 
     // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the
     // history list from the preferences file, set the default checkmarks, and run the first

@@ -5,16 +5,22 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "accessibility.h"
 #include "analyzer/analyzer_panel.h"
+#include "analyzer/result_files.h"
 #include "analyzer/result_table.h"
+#include "analyzer/run_results.h"
 #include "list_box_view.h"
+#include "run_chart_view.h"
 #include "widget_factory.h"
 #include "window_texts.h"
 
@@ -24,6 +30,24 @@ namespace {
 
 constexpr int kWarningPointSize = 14;
 constexpr QColor kWarningColour(0xFF, 0x33, 0x66);
+// The table's ten columns and its frame; the chart takes the rest of the tab's width.
+constexpr int kLabelColumnWidth = 40;
+constexpr int kValueColumnWidth = 48;
+constexpr int kTableWidth = kLabelColumnWidth + 9 * kValueColumnWidth + 4;
+// Each block's name in the first heading row spans its three columns.
+constexpr int kBlockColumns[] = {1, kFirstMeasuredColumn, kFirstDeltaColumn};
+
+void spanBlockNames(QTableView* table) {
+    if (table->model()->rowCount() == 0) {
+        return;
+    }
+    for (const int column : kBlockColumns) {
+        if (table->columnSpan(0, column) != 3) {
+            table->setSpan(0, column, 1, 3);
+        }
+    }
+}
+constexpr int kChartWidth = 270;
 
 QGroupBox* radioBox(QGroupBox* box, RadioGroup& model, const WidgetFactory& factory) {
     auto* row = new QHBoxLayout(box);
@@ -67,8 +91,9 @@ ListBoxView::Options resultColumns() {
     for (int c = 1; c < kResultTableColumns; ++c) {
         options.columns.push_back({QString(), Qt::AlignCenter});
     }
-    options.columnWidths.assign(kResultTableColumns - 1, 76);
-    options.columnWidths.front() = 84;
+    // Narrow enough to leave the chart beside the table room to be read.
+    options.columnWidths.assign(kResultTableColumns - 1, kValueColumnWidth);
+    options.columnWidths.front() = kLabelColumnWidth;
     options.showHeadings = false;
     return options;
 }
@@ -96,12 +121,14 @@ QLayout* runs(AnalyzerPanel& panel, const WidgetFactory& factory, QWidget* paren
     QLineEdit* measured = factory.field(panel.testfield, "testfield", parent);
     measured->setAccessibleName(QString::fromLatin1(texts::kMeasuredName));
     row->addWidget(measured, 1);
+    row->addWidget(factory.button(panel.ExportResults_BB, "ExportResults_BB", parent));
     return row;
 }
 
 }  // namespace
 
-QWidget* buildAnalyzerPage(AnalyzerPanel& panel, const WidgetFactory& factory) {
+QWidget* buildAnalyzerPage(AnalyzerPanel& panel, RunResults& results, ResultFiles& files,
+                           const WidgetFactory& factory) {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("AnalyzerTab"));
     auto* rows = new QVBoxLayout(page);
@@ -113,10 +140,32 @@ QWidget* buildAnalyzerPage(AnalyzerPanel& panel, const WidgetFactory& factory) {
     rows->addLayout(halves);
     rows->addLayout(runs(panel, factory, page));
 
-    auto* results = new ListBoxView(panel.TLB, resultColumns(), page);
-    results->setObjectName(QStringLiteral("TLB"));
-    results->setAccessibleName(QString::fromLatin1(texts::kResultListName));
-    rows->addWidget(results, 1);
+    auto* beside = new QSplitter(Qt::Horizontal, page);
+    beside->setObjectName(QStringLiteral("ResultSplitter"));
+    beside->setChildrenCollapsible(false);
+    auto* table = new ListBoxView(panel.TLB, resultColumns(), beside);
+    table->setObjectName(QStringLiteral("TLB"));
+    table->setAccessibleName(QString::fromLatin1(texts::kResultListName));
+    // Every column as wide as the others, the last too: the chart takes what is left.
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->setColumnWidth(kResultTableColumns - 1, kValueColumnWidth);
+    // Every run builds the table anew, and the spans go with its rows.
+    spanBlockNames(table);
+    QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, table,
+                     [table] { spanBlockNames(table); });
+    QObject::connect(table->model(), &QAbstractItemModel::modelReset, table,
+                     [table] { spanBlockNames(table); });
+    auto* chart = new RunChartView(results, beside);
+    chart->setObjectName(QStringLiteral("RunChartView"));
+    chart->addToTopRow(factory.button(panel.SaveChart_BB, "SaveChart_BB", chart));
+    files.setChartPicture(
+        [chart = QPointer<RunChartView>(chart)] { return chart ? chart->png() : std::string(); });
+    beside->addWidget(table);
+    beside->addWidget(chart);
+    beside->setStretchFactor(0, 3);
+    beside->setStretchFactor(1, 2);
+    beside->setSizes({kTableWidth, kChartWidth});
+    rows->addWidget(beside, 1);
 
     QLabel* warning = factory.label(panel.WarningLabel, "WarningLabel", page);
     describeValue(warning, QStringLiteral("Warning"));

@@ -1,5 +1,5 @@
-// The "Analyzer Demo" tab: the settings the measurement runs read on the left, the explanation,
-// the run buttons and the result table on the right, the warning across the bottom.
+// The "Analyzer Demo" tab: the settings the measurement runs read and the explanation on top, the
+// run buttons, the result table and the chart of the last run below, the warning across the bottom.
 #pragma once
 
 #include <QtGlobal>
@@ -10,9 +10,14 @@ QT_END_NAMESPACE
 
 namespace kvr {
 
+class ResultFiles;
+class RunResults;
 class WidgetFactory;
 struct AnalyzerPanel;
 
-QWidget* buildAnalyzerPage(AnalyzerPanel& panel, const WidgetFactory& factory);
+// results: the values behind the table, which the chart draws; files: where "Save Chart..." gets
+// its picture.
+QWidget* buildAnalyzerPage(AnalyzerPanel& panel, RunResults& results, ResultFiles& files,
+                           const WidgetFactory& factory);
 
 }  // namespace kvr

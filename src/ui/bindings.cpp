@@ -92,6 +92,13 @@ void Binder::bind(QAbstractButton* button, PushButton& model) const {
     QObject::connect(button, &QAbstractButton::clicked, button, [&model] { model.click(); });
 }
 
+void Binder::bind(QAction* item, PushButton& model) const {
+    item->setEnabled(model.isEnabled());
+    keepWhileAlive(item,
+                   model.changed.connect([item, &model] { item->setEnabled(model.isEnabled()); }));
+    QObject::connect(item, &QAction::triggered, item, [&model] { model.click(); });
+}
+
 void Binder::bind(QCheckBox* box, CheckBox& model) const {
     auto apply = [box, &model] {
         const QSignalBlocker blocker(box);

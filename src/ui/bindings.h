@@ -33,6 +33,8 @@ public:
     void bind(QLineEdit* field, TextField& model) const;
     void bind(QPlainTextEdit* area, TextArea& model) const;
     void bind(QAbstractButton* button, PushButton& model) const;
+    // A menu item that does what a button of the panel does, enabled with it.
+    void bind(QAction* item, PushButton& model) const;
     void bind(QCheckBox* box, CheckBox& model) const;
     // buttons[i] is button i of the group.
     void bind(const std::vector<QAbstractButton*>& buttons, RadioGroup& model) const;

@@ -54,6 +54,7 @@ void MainWindow::buildContent() {
     const WidgetFactory factory{Binder()};
     m_menus = buildMenuBar(menuBar(), m_controller.state, factory.binder());
     menuBar()->setObjectName(QStringLiteral("MenuBar1"));
+    factory.binder().bind(m_menus.exportResults, m_controller.analyzer.ExportResults_BB);
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("Content"));
@@ -71,7 +72,8 @@ void MainWindow::buildContent() {
                    QString::fromLatin1(texts::kTabUserValues));
     m_tabs->addTab(buildHdrPage(m_controller.hdr, m_controller.state, factory),
                    QString::fromLatin1(texts::kTabHdr));
-    m_tabs->addTab(buildAnalyzerPage(m_controller.analyzer, factory),
+    m_tabs->addTab(buildAnalyzerPage(m_controller.analyzer, m_controller.analyzerRuns.results(),
+                                     m_controller.resultFiles, factory),
                    QString::fromLatin1(texts::kTabAnalyzer));
     m_tabs->addTab(buildUsbPage(m_controller.link, m_controller.console, factory),
                    QString::fromLatin1(texts::kTabUsb));

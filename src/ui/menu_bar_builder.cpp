@@ -65,6 +65,9 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
     result.saveHistory->setObjectName(QStringLiteral("Save_History"));
     result.saveHistory->setShortcut(QKeySequence::Save);
     file->addSeparator();
+    result.exportResults = file->addAction(QStringLiteral("Export Results..."));
+    result.exportResults->setObjectName(QStringLiteral("ExportResults"));
+    file->addSeparator();
     // Where the platform has an application menu, Qt moves Quit and About there by their roles.
     result.quit = file->addAction(QStringLiteral("&Quit"));
     result.quit->setObjectName(QStringLiteral("FileQuit"));

@@ -20,6 +20,8 @@ class Binder;
 struct MenuBarActions {
     QAction* openHistory = nullptr;
     QAction* saveHistory = nullptr;
+    // Bound by the window to the analyzer tab's button.
+    QAction* exportResults = nullptr;
     QAction* quit = nullptr;
     QAction* about = nullptr;
     EditActions edit;

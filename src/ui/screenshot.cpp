@@ -1,5 +1,6 @@
 #include "screenshot.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QTabWidget>
@@ -17,7 +18,9 @@ std::optional<ScreenshotRequest> screenshotRequestFromEnvironment() {
     }
     bool ok = false;
     const int tab = qEnvironmentVariableIntValue("KVR_SCREENSHOT_TAB", &ok);
-    return ScreenshotRequest{path, ok ? tab : 0};
+    return ScreenshotRequest{
+        path, ok ? tab : 0,
+        qEnvironmentVariable("KVR_SCREENSHOT_CLICK").split(',', Qt::SkipEmptyParts)};
 }
 
 void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
@@ -25,6 +28,15 @@ void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
         if (request.tab >= 0 && request.tab < window.tabs()->count()) {
             window.tabs()->setCurrentIndex(request.tab);
         }
+        for (const QString& name : request.clicks) {
+            if (auto* button = window.findChild<QAbstractButton*>(name.trimmed())) {
+                button->click();
+            } else {
+                std::fprintf(stderr, "no button named %s to click\n", qPrintable(name));
+            }
+        }
+        // What the clicks changed is laid out before the picture is taken.
+        QCoreApplication::processEvents();
         const bool saved = window.grab().save(request.path, "PNG");
         if (!saved) {
             std::fprintf(stderr, "could not write the screenshot to %s\n",

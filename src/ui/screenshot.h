@@ -1,9 +1,11 @@
 // A debugging aid for looking at the window without a screen: KVR_SCREENSHOT=file.png (and
-// optionally KVR_SCREENSHOT_TAB=N, counting from 0) saves a picture of the window once start-up is
-// done, then ends the program.
+// optionally KVR_SCREENSHOT_TAB=N, counting from 0, and KVR_SCREENSHOT_CLICK=name,name: buttons to
+// click first, by object name) saves a picture of the window once start-up is done, then ends the
+// program.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kvr {
@@ -13,6 +15,7 @@ class MainWindow;
 struct ScreenshotRequest {
     QString path;
     int tab = 0;
+    QStringList clicks;
 };
 
 std::optional<ScreenshotRequest> screenshotRequestFromEnvironment();

@@ -81,5 +81,7 @@ inline constexpr const char* kMeasuredName = "Measured values";
 inline constexpr const char* kUserValueModeNames[] = {"Percent", "8-bit", "10-bit"};
 inline constexpr const char* kHistoryListName = "History";
 inline constexpr const char* kResultListName = "Analyzer results";
+inline constexpr const char* kResultChartName = "Analyzer chart";
+inline constexpr const char* kTransferViewCaption = "Measured against expected";
 
 }  // namespace kvr::texts

@@ -71,7 +71,7 @@ void TestMenuBar::menuBar_showsMenusInOrder() {
     QCOMPARE(captionsOf(rig.menu("MiscMenu")),
              (QStringList{"Gray Scale PLUGE", "Window Size", "Checkerboard Size"}));
     QCOMPARE(captionsOf(rig.menu("FileMenu")),
-             (QStringList{"Open (History)", "Save (History)", "&Quit"}));
+             (QStringList{"Open (History)", "Save (History)", "Export Results...", "&Quit"}));
     QCOMPARE(captionsOf(rig.menu("EditMenu")),
              (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"}));
     QCOMPARE(captionsOf(rig.menu("HelpMenu")), QStringList{"&About KVR-4100 Desktop"});

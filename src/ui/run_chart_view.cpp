@@ -1,0 +1,324 @@
+#include "run_chart_view.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "analyzer/run_results.h"
+#include "qt_text.h"
+#include "widget_subscriptions.h"
+#include "window_texts.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr int kPictureScale = 2;
+constexpr int kSmallPointSize = 7;
+
+// A component's colour: its own hue, darker on a light background and lighter on a dark one,
+// so that lines and bars keep their contrast with either.
+struct ComponentColour {
+    std::string_view name;
+    QColor onLight, onDark;
+};
+const ComponentColour kComponentColours[] = {
+    {"Red", QColor(0xC6, 0x28, 0x28), QColor(0xEF, 0x6C, 0x6C)},
+    {"Green", QColor(0x2E, 0x7D, 0x32), QColor(0x6C, 0xC8, 0x70)},
+    {"Blue", QColor(0x15, 0x65, 0xC0), QColor(0x6E, 0xB6, 0xF7)},
+};
+
+bool isDark(const QPalette& palette) {
+    return palette.color(QPalette::Base).lightness() < 128;
+}
+
+// Y and the reference lines take the text's colour: the most contrast the palette offers.
+QColor colourOf(std::string_view component, const QPalette& palette) {
+    for (const ComponentColour& c : kComponentColours) {
+        if (c.name == component) {
+            return isDark(palette) ? c.onDark : c.onLight;
+        }
+    }
+    return palette.color(QPalette::Text);
+}
+
+QColor blend(const QColor& a, const QColor& b, double share) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() * share + b.redF() * (1 - share)),
+                            static_cast<float>(a.greenF() * share + b.greenF() * (1 - share)),
+                            static_cast<float>(a.blueF() * share + b.blueF() * (1 - share)));
+}
+
+QList<QPointF> pointsOf(const ChartLine& line) {
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(line.points.size()));
+    for (const ChartPoint& p : line.points) {
+        points.append(QPointF(p.x, p.y));
+    }
+    return points;
+}
+
+QStringList categoriesOf(const RunChart& chart) {
+    QStringList categories;
+    for (const std::string& c : chart.categories) {
+        categories.append(toQt(c));
+    }
+    return categories;
+}
+
+// Two charts of the same shape differ only in their values, which can be updated in place.
+bool sameShape(const RunChart& a, const RunChart& b) {
+    if (a.kind != b.kind || a.note != b.note || a.title != b.title ||
+        a.lines.size() != b.lines.size() || a.bars.size() != b.bars.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.lines.size(); ++i) {
+        if (a.lines[i].name != b.lines[i].name) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < a.bars.size(); ++i) {
+        if (a.bars[i].name != b.bars[i].name) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Round tick values: the steps' 0 to 100 % in tens, anything else widened to nice numbers.
+void setAxis(QValueAxis* axis, const ChartAxis& model) {
+    axis->setTitleText(toQt(model.title));
+    axis->setRange(model.min, model.max);
+    if (model.min == 0 && model.max == 100) {
+        axis->setTickCount(6);
+    } else {
+        axis->applyNiceNumbers();
+    }
+}
+
+}  // namespace
+
+RunChartView::RunChartView(RunResults& results, QWidget* parent)
+    : QWidget(parent),
+      m_results(results),
+      m_toggle(new QCheckBox(QString::fromLatin1(texts::kTransferViewCaption), this)),
+      m_view(new QChartView(this)),
+      m_chart(new QChart) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    m_toggle->setObjectName(QStringLiteral("ChartTransferView"));
+    m_toggle->setEnabled(false);
+    m_topRow = new QHBoxLayout;
+    m_topRow->addWidget(m_toggle);
+    m_topRow->addStretch(1);
+    column->addLayout(m_topRow);
+
+    m_chart->setMargins(QMargins(2, 2, 2, 2));
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setAnimationOptions(QChart::NoAnimation);
+    QFont small = font();
+    small.setPointSize(kSmallPointSize);
+    m_chart->legend()->setFont(small);
+    m_chart->legend()->setAlignment(Qt::AlignTop);
+    m_chart->setTitleFont(font());
+    m_view->setChart(m_chart);
+    m_view->setObjectName(QStringLiteral("RunChart"));
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setAccessibleName(QString::fromLatin1(texts::kResultChartName));
+    m_view->setFrameShape(QFrame::StyledPanel);
+    column->addWidget(m_view, 1);
+
+    connect(m_toggle, &QCheckBox::toggled, this, [this] { refresh(); });
+    keepWhileAlive(this, m_results.started.connect([this] { refresh(); }));
+    keepWhileAlive(this, m_results.stepAdded.connect([this](int) { refresh(); }));
+    applyPalette();
+    refresh();
+}
+
+void RunChartView::addToTopRow(QWidget* widget) {
+    m_topRow->addWidget(widget);
+}
+
+GrayscaleView RunChartView::view() const {
+    return m_toggle->isChecked() ? GrayscaleView::MeasuredAgainstExpected : GrayscaleView::Deltas;
+}
+
+void RunChartView::refresh() {
+    m_toggle->setEnabled(m_results.kind() == RunKind::Grayscale);
+    RunChart next = runChart(m_results, view());
+    if (sameShape(next, m_shown) && !m_chart->series().isEmpty()) {
+        updateValues(next);
+    } else {
+        rebuild(next);
+    }
+    m_shown = std::move(next);
+    m_view->setAccessibleDescription(toQt(m_shown.note.empty() ? m_shown.title : m_shown.note));
+    m_view->viewport()->update();
+}
+
+void RunChartView::rebuild(const RunChart& next) {
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        m_chart->removeAxis(axis);
+        delete axis;
+    }
+    m_chart->setTitle(toQt(next.note));
+    if (next.kind == RunKind::None) {
+        return;
+    }
+    auto* y = new QValueAxis;
+    setAxis(y, next.y);
+    y->setLabelFormat(QStringLiteral("%d"));
+    m_chart->addAxis(y, Qt::AlignLeft);
+    if (next.kind == RunKind::Grayscale) {
+        auto* x = new QValueAxis;
+        setAxis(x, next.x);
+        x->setLabelFormat(QStringLiteral("%d"));
+        m_chart->addAxis(x, Qt::AlignBottom);
+        for (const ChartLine& line : next.lines) {
+            auto* series = new QLineSeries;
+            series->setName(toQt(line.name));
+            series->append(pointsOf(line));
+            series->setPointsVisible(!line.reference);
+            m_chart->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
+        }
+    } else {
+        auto* x = new QBarCategoryAxis;
+        x->setTitleText(toQt(next.x.title));
+        x->append(categoriesOf(next));
+        m_chart->addAxis(x, Qt::AlignBottom);
+        auto* series = new QBarSeries;
+        for (const ChartBars& bars : next.bars) {
+            auto* set = new QBarSet(toQt(bars.name));
+            for (const double v : bars.values) {
+                set->append(v);
+            }
+            series->append(set);
+        }
+        m_chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    m_chart->legend()->setVisible(!next.lines.empty() || !next.bars.empty());
+    applyPalette();
+}
+
+void RunChartView::updateValues(const RunChart& next) {
+    const QList<QAbstractSeries*> series = m_chart->series();
+    if (next.kind == RunKind::Grayscale) {
+        for (std::size_t i = 0; i < next.lines.size(); ++i) {
+            const ChartLine& line = next.lines[i];
+            auto* shown = static_cast<QLineSeries*>(series.at(static_cast<qsizetype>(i)));
+            if (line.points.size() == m_shown.lines[i].points.size() + 1) {
+                // The usual case while a run goes on: one point more.
+                shown->append(line.points.back().x, line.points.back().y);
+            } else if (line.points != m_shown.lines[i].points) {
+                shown->replace(pointsOf(line));
+            }
+        }
+        for (QAbstractAxis* axis : m_chart->axes()) {
+            setAxis(static_cast<QValueAxis*>(axis),
+                    axis->orientation() == Qt::Horizontal ? next.x : next.y);
+        }
+        return;
+    }
+    auto* bars = static_cast<QBarSeries*>(series.at(0));
+    for (std::size_t i = 0; i < next.bars.size(); ++i) {
+        QBarSet* set = bars->barSets().at(static_cast<qsizetype>(i));
+        const std::vector<double>& values = next.bars[i].values;
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            if (static_cast<qsizetype>(v) < set->count()) {
+                if (set->at(static_cast<qsizetype>(v)) != values[v]) {
+                    set->replace(static_cast<qsizetype>(v), values[v]);
+                }
+            } else {
+                set->append(values[v]);
+            }
+        }
+    }
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        if (axis->orientation() == Qt::Horizontal) {
+            auto* categories = static_cast<QBarCategoryAxis*>(axis);
+            for (qsizetype c = categories->count();
+                 c < static_cast<qsizetype>(next.categories.size()); ++c) {
+                categories->append(toQt(next.categories[static_cast<std::size_t>(c)]));
+            }
+        } else {
+            setAxis(static_cast<QValueAxis*>(axis), next.y);
+        }
+    }
+}
+
+void RunChartView::applyPalette() {
+    const QPalette& palette = this->palette();
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    m_chart->setBackgroundBrush(base);
+    m_chart->setBackgroundPen(Qt::NoPen);
+    m_chart->setPlotAreaBackgroundVisible(false);
+    m_chart->setTitleBrush(text);
+    m_chart->legend()->setLabelColor(text);
+    QFont small = font();
+    small.setPointSize(kSmallPointSize);
+    for (QAbstractAxis* axis : m_chart->axes()) {
+        axis->setLabelsColor(text);
+        axis->setLabelsFont(small);
+        axis->setTitleBrush(text);
+        axis->setTitleFont(small);
+        axis->setGridLineColor(blend(text, base, 0.15));
+        axis->setLinePenColor(blend(text, base, 0.5));
+    }
+    for (QAbstractSeries* series : m_chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) {
+            const bool reference = !line->pointsVisible();
+            QPen pen(reference ? blend(text, base, 0.6)
+                               : colourOf(line->name().toStdString(), palette));
+            pen.setWidthF(reference ? 1.0 : 2.0);
+            pen.setStyle(reference ? Qt::DashLine : Qt::SolidLine);
+            line->setPen(pen);
+        } else if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            for (QBarSet* set : bars->barSets()) {
+                const QColor colour = colourOf(set->label().toStdString(), palette);
+                set->setColor(colour);
+                set->setBorderColor(colour);
+            }
+        }
+    }
+    m_view->setBackgroundBrush(base);
+}
+
+void RunChartView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyPalette();
+    }
+}
+
+std::string RunChartView::png() const {
+    QPixmap picture(m_view->size() * kPictureScale);
+    picture.setDevicePixelRatio(kPictureScale);
+    picture.fill(palette().color(QPalette::Base));
+    // QGraphicsView::render draws the scene alone; the widget's own render draws what is on screen.
+    static_cast<QWidget*>(m_view)->render(&picture);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        return {};
+    }
+    return bytes.toStdString();
+}
+
+}  // namespace kvr

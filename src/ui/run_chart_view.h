@@ -1,0 +1,58 @@
+// The analyzer chart beside the result table: the last run drawn with Qt Charts, one point more at
+// each step of a run in progress, and the toggle between a Grayscale run's deltas and its
+// measured-against-expected view.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "analyzer/run_chart.h"
+
+QT_BEGIN_NAMESPACE
+class QChart;
+class QChartView;
+class QCheckBox;
+class QHBoxLayout;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class RunResults;
+
+class RunChartView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RunChartView(RunResults& results, QWidget* parent = nullptr);
+
+    QChart* chart() const { return m_chart; }
+    QChartView* chartView() const { return m_view; }
+    QCheckBox* transferToggle() const { return m_toggle; }
+    // Beside the toggle, at the right.
+    void addToTopRow(QWidget* widget);
+    // What the chart shows now.
+    const RunChart& shown() const { return m_shown; }
+    // The chart as a PNG file's bytes, at twice the size on screen; empty when it cannot be drawn.
+    std::string png() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Brings the chart up to the run's steps so far. A run asks for no repaint of its own: the
+    // view is marked for the next one, which the run's progress field asks for at every step.
+    void refresh();
+    void rebuild(const RunChart& next);
+    void updateValues(const RunChart& next);
+    void applyPalette();
+    GrayscaleView view() const;
+
+    RunResults& m_results;
+    QCheckBox* m_toggle;
+    QHBoxLayout* m_topRow = nullptr;
+    QChartView* m_view;
+    QChart* m_chart;
+    RunChart m_shown;
+};
+
+}  // namespace kvr

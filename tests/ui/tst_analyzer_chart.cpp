@@ -1,0 +1,267 @@
+// The analyzer chart and the export commands in the real window: the chart grows one point per
+// step in the one repaint the progress field asks for, its two Grayscale views, the Colors bars
+// and the YCbCr note, readable colours on a dark palette, and "Export Results..." and "Save
+// Chart..." through the button, the File menu and a fake dialog answer.
+#include <QAbstractSeries>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "analyzer/result_export.h"
+#include "ui/run_chart_view.h"
+#include "window_rig.h"
+
+using namespace kvr;
+using namespace kvr::test;
+
+namespace {
+
+constexpr int kAnalyzerTab = 2;
+
+// Counts the window's synchronous repaints and the chart's paints while a run goes on.
+class PaintCounter : public QObject {
+public:
+    int windowRepaints = 0;
+    int chartPaints = 0;
+    QWidget* chartViewport = nullptr;
+    bool counting = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!counting) {
+            return false;
+        }
+        if (event->type() == QEvent::UpdateRequest) {
+            ++windowRepaints;
+        } else if (event->type() == QEvent::Paint && watched == chartViewport) {
+            ++chartPaints;
+        }
+        return false;
+    }
+};
+
+struct ChartRig : WindowRig {
+    ChartRig(const char* inType = "RGB\r\nOK\r\n") {
+        unit.replies["@InType?"] = inType;
+        unit.replies["@BitDepth?"] = "8\r\nOK\r\n";
+        unit.replies["@Cval?"] = "100 101 102\r\nOK\r\n";
+        window.show();
+        window.tabs()->setCurrentIndex(kAnalyzerTab);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    RunChartView* chart() const { return find<RunChartView>("RunChartView"); }
+    QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+    QAction* exportItem() const { return item("FileMenu", QStringLiteral("Export Results...")); }
+    int linePoints(int series) const {
+        return static_cast<QLineSeries*>(chart()->chart()->series().at(series))->count();
+    }
+};
+
+QStringList seriesNames(const QChart* chart) {
+    QStringList names;
+    for (QAbstractSeries* series : chart->series()) {
+        if (auto* bars = qobject_cast<QBarSeries*>(series)) {
+            for (QBarSet* set : bars->barSets()) {
+                names << set->label();
+            }
+        } else {
+            names << series->name();
+        }
+    }
+    return names;
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+class TestAnalyzerChart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void grayscaleRun_onePointPerStepInTheProgressRepaint();
+    void toggle_switchesToMeasuredAgainstExpected();
+    void colorsRun_barsPerColour_YCbCrShowsTheNote();
+    void chart_accessibleAndReadableOnLightAndDarkPalettes();
+    void exportCommands_enabledOnceARunHasFilledTheTable();
+    void exportResults_fromTheFileMenuWritesTheTable();
+    void saveChart_writesAPng();
+};
+
+void TestAnalyzerChart::grayscaleRun_onePointPerStepInTheProgressRepaint() {
+    ChartRig rig;
+    QVERIFY(rig.chart() != nullptr);
+    PaintCounter counter;
+    counter.chartViewport = rig.chart()->chartView()->viewport();
+    QApplication::processEvents();
+
+    // After each step, before anything else is drawn, the chart already has that step's point.
+    QList<int> pointsAtStep;
+    RunResults& results = rig.controller.analyzerRuns.results();
+    Subscription watch = results.stepAdded.connect([&](int) { pointsAtStep << rig.linePoints(0); });
+    // From the run's start to its end: the click's own drawing of the button does not count.
+    Subscription from = results.started.connect([&] { counter.counting = true; });
+    Subscription to = results.finished.connect([&] { counter.counting = false; });
+    rig.window.installEventFilter(&counter);
+    counter.chartViewport->installEventFilter(&counter);
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.window.removeEventFilter(&counter);
+    counter.chartViewport->removeEventFilter(&counter);
+
+    QCOMPARE(pointsAtStep, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // testfield's repaint at each step is the only one, and the chart is drawn in it.
+    QCOMPARE(counter.windowRepaints, 11);
+    QCOMPARE(counter.chartPaints, 11);
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
+    // 8-bit video 0 % is 16; the analyzer says 100 for green.
+    const auto* green = static_cast<QLineSeries*>(rig.chart()->chart()->series().at(0));
+    QCOMPARE(green->at(0), QPointF(0, 84));
+    QCOMPARE(green->at(10), QPointF(100, 100 - 235));
+}
+
+void TestAnalyzerChart::toggle_switchesToMeasuredAgainstExpected() {
+    ChartRig rig;
+    QCheckBox* toggle = rig.chart()->transferToggle();
+    QVERIFY(!toggle->isEnabled());
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QVERIFY(toggle->isEnabled());
+    toggle->click();
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Expected"}));
+    const auto* red = static_cast<QLineSeries*>(rig.chart()->chart()->series().at(2));
+    QCOMPARE(red->count(), 11);
+    QCOMPARE(red->at(5), QPointF(126, 102));
+    toggle->click();
+    QCOMPARE(seriesNames(rig.chart()->chart()).last(), QStringLiteral("Zero"));
+    // A Colors run has a single view.
+    QTest::mouseClick(rig.button("AnzColors_BB"), Qt::LeftButton);
+    QVERIFY(!toggle->isEnabled());
+}
+
+void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
+    {
+        ChartRig rig;
+        QTest::mouseClick(rig.button("AnzColors_BB"), Qt::LeftButton);
+        QChart* chart = rig.chart()->chart();
+        QCOMPARE(seriesNames(chart), (QStringList{"Red", "Green", "Blue"}));
+        auto* bars = static_cast<QBarSeries*>(chart->series().at(0));
+        QCOMPARE(bars->barSets().at(0)->count(), 6);
+        // Red at 75 %: red 180 expected, 102 seen.
+        QCOMPARE(bars->barSets().at(0)->at(0), -78.0);
+        QCOMPARE(chart->title(), QString());
+    }
+    ChartRig rig("YCbCr444\r\nOK\r\n");
+    QTest::mouseClick(rig.button("AnzColors_BB"), Qt::LeftButton);
+    QChart* chart = rig.chart()->chart();
+    QCOMPARE(chart->title(), QStringLiteral("deltas are not computed for YCbCr input"));
+    QCOMPARE(seriesNames(chart), QStringList());
+    // A Grayscale run on YCbCr draws the Y delta alone.
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Y", "Zero"}));
+    QCOMPARE(rig.chart()->chart()->title(), QString());
+}
+
+void TestAnalyzerChart::chart_accessibleAndReadableOnLightAndDarkPalettes() {
+    ChartRig rig;
+    QCOMPARE(rig.chart()->chartView()->accessibleName(), QStringLiteral("Analyzer chart"));
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QVERIFY(!rig.chart()->chartView()->accessibleDescription().isEmpty());
+
+    QPalette dark = rig.chart()->palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x22, 0x26));
+    dark.setColor(QPalette::Window, QColor(0x2A, 0x2C, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+    for (const bool useDark : {false, true}) {
+        if (useDark) {
+            rig.chart()->setPalette(dark);
+        }
+        QChart* chart = rig.chart()->chart();
+        const QColor background = chart->backgroundBrush().color();
+        QCOMPARE(background, rig.chart()->palette().color(QPalette::Base));
+        for (QAbstractSeries* series : chart->series()) {
+            const QColor line = static_cast<QLineSeries*>(series)->pen().color();
+            QVERIFY2(contrast(line, background) >= 3.0,
+                     qPrintable(series->name() + (useDark ? " on dark" : " on light")));
+        }
+        for (QAbstractAxis* axis : chart->axes()) {
+            QVERIFY(contrast(axis->labelsColor(), background) >= 4.5);
+        }
+        QVERIFY(contrast(chart->legend()->labelColor(), background) >= 4.5);
+    }
+}
+
+void TestAnalyzerChart::exportCommands_enabledOnceARunHasFilledTheTable() {
+    ChartRig rig;
+    QAction* item = rig.exportItem();
+    QVERIFY(item != nullptr);
+    QVERIFY(!item->isEnabled());
+    QVERIFY(!rig.button("ExportResults_BB")->isEnabled());
+    QVERIFY(!rig.button("SaveChart_BB")->isEnabled());
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QVERIFY(item->isEnabled());
+    QVERIFY(rig.button("ExportResults_BB")->isEnabled());
+    QVERIFY(rig.button("SaveChart_BB")->isEnabled());
+}
+
+void TestAnalyzerChart::exportResults_fromTheFileMenuWritesTheTable() {
+    ChartRig rig;
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("results.csv");
+    rig.dialogs.saveFiles.push_back(path.toStdString());
+    emit rig.menu("FileMenu")->aboutToShow();
+    rig.exportItem()->trigger();
+
+    QCOMPARE(rig.dialogs.proposedSaveNames,
+             std::vector<std::string>{
+                 "grayscale-" + QDate::currentDate().toString(Qt::ISODate).toStdString() + ".csv"});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    QVERIFY(csv.startsWith("Gray (%),USB Green,USB Blue,USB Red,Analyzer Green,"));
+    QVERIFY(csv.contains("\r\n50,126,126,126,100,101,102,-26,-25,-24\r\n"));
+    QCOMPARE(csv.count("\r\n"), 12);
+
+    // The button beside the table does the same.
+    rig.dialogs.saveFiles.push_back(folder.filePath("again.csv").toStdString());
+    QTest::mouseClick(rig.button("ExportResults_BB"), Qt::LeftButton);
+    QFile again(folder.filePath("again.csv"));
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), csv);
+}
+
+void TestAnalyzerChart::saveChart_writesAPng() {
+    ChartRig rig;
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("chart.png");
+    rig.dialogs.saveFiles.push_back(path.toStdString());
+    QTest::mouseClick(rig.button("SaveChart_BB"), Qt::LeftButton);
+    QCOMPARE(rig.dialogs.saveFileTypes, std::vector<Dialogs::FileType>{Dialogs::FileType::Png});
+    QImage picture(path, "PNG");
+    QVERIFY(!picture.isNull());
+    // Twice the size on screen.
+    QCOMPARE(picture.size(), rig.chart()->chartView()->size() * 2);
+    QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
+}
+
+QTEST_MAIN(TestAnalyzerChart)
+#include "tst_analyzer_chart.moc"
