@@ -1,16 +1,20 @@
 // bench_round_trip: how close a command round trip over the channel and the QtSerialPort binding
 // comes to a bare termios client on the same emulated unit (and the same with the command log open
-// in its dock), how close a click on "HDR10_1" in the real window comes to the same 20 lines sent by
-// that client, how close an analyzer Grayscale run comes to the bare round trips of the lines it
-// sends, and how much CPU the channel burns while it waits out a time-out on a silent unit.
+// in its dock), how close a click on "HDR10_1" in the real window comes to the same 20 lines sent
+// by that client, how close an analyzer Grayscale run comes to the bare round trips of the lines it
+// sends (alone, and clicked in the window with the analyzer chart shown), and how much CPU the
+// channel burns while it waits out a time-out on a silent unit.
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -354,27 +358,15 @@ std::vector<std::string> grayscaleRunLines() {
     return lines;
 }
 
-// A whole Grayscale run through the program's analyzer core, channel and QtSerialPort binding,
-// against the sum of the raw round trips of its 35 lines, taking turns run by run.
-bool measureGrayscaleRun() {
+// Times Grayscale runs started by `click` against the sum of the raw round trips of their 35
+// lines, taking turns run by run, and prints the figures under `title`.
+bool timeGrayscaleRuns(const char* title, bench::RawTermiosClient& client,
+                       const kvr::AnalyzerPanel& panel, const kvr::RunResults& results,
+                       const std::function<void()>& click, double& ratio) {
     constexpr int kRunWarmUp = 5;
     constexpr int kRuns = 60;
     constexpr double kRunRatioTarget = 1.25;
-    PairedUnits units;
-    if (!units.start()) {
-        return false;
-    }
-    bench::RawTermiosClient& client = units.client;
-    ChannelRig rig(units.programUnit.devicePath());
-    if (!rig.port.open()) {
-        std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
-                     units.programUnit.devicePath().c_str());
-        return false;
-    }
-    kvr::AnalyzerPanel panel;
-    kvr::MeasurementRuns runs(panel, rig.channel);
     const std::vector<std::string> lines = grayscaleRunLines();
-
     std::vector<double> runUs;
     std::vector<double> rawSumUs;
     for (int i = 0; i < kRunWarmUp + kRuns; ++i) {
@@ -392,14 +384,15 @@ bool measureGrayscaleRun() {
             }
         }
         const auto start = Clock::now();
-        panel.AnzGrayscale_BB.click();
+        click();
         const double us = microsecondsSince(start);
         // The emulator's loop-back at its default 12 bits: 100 % reads back as 235.
-        if (panel.testfield.text() != "235 235 235" || runs.results().steps().size() != 11) {
+        if (panel.testfield.text() != "235 235 235" || results.steps().size() != 11) {
             std::fprintf(stderr, "bench_round_trip: the Grayscale run ended with \"%s\"\n",
                          panel.testfield.text().c_str());
             return false;
         }
+        QApplication::processEvents();
         if (measured) {
             runUs.push_back(us);
             rawSumUs.push_back(sum);
@@ -407,15 +400,81 @@ bool measureGrayscaleRun() {
     }
     const double runMedian = percentile(runUs, 0.5);
     const double rawMedian = percentile(rawSumUs, 0.5);
-    const double ratio = runMedian / rawMedian;
-    std::printf("analyzer Grayscale run (%zu lines), %zu runs each, median (90th percentile):\n",
-                lines.size(), runUs.size());
+    ratio = runMedian / rawMedian;
+    std::printf("%s (%zu lines), %zu runs each, median (90th percentile):\n", title, lines.size(),
+                runUs.size());
     std::printf("  Grayscale run                  %8.1f us  (%8.1f us)\n", runMedian,
                 percentile(runUs, 0.9));
     std::printf("  sum of its raw round trips     %8.1f us  (%8.1f us)\n", rawMedian,
                 percentile(rawSumUs, 0.9));
     std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kRunRatioTarget,
                 ratio <= kRunRatioTarget ? "PASS" : "FAIL");
+    return true;
+}
+
+// A whole Grayscale run through the program's analyzer core, channel and QtSerialPort binding;
+// then the same run clicked in the real window on the "Analyzer Demo" tab, with its table and
+// chart drawn step by step in testfield's repaints.
+bool measureGrayscaleRun() {
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch channelUnit({});
+    bench::EmulatorLaunch windowUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &channelUnit, &windowUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+        return false;
+    }
+    ChannelRig rig(channelUnit.devicePath());
+    if (!rig.port.open()) {
+        std::fprintf(stderr, "bench_round_trip: the binding cannot open %s\n",
+                     channelUnit.devicePath().c_str());
+        return false;
+    }
+    kvr::AnalyzerPanel panel;
+    kvr::MeasurementRuns runs(panel, rig.channel);
+    double coreRatio = 0;
+    if (!timeGrayscaleRuns(
+            "analyzer Grayscale run", client, panel, runs.results(),
+            [&] { panel.AnzGrayscale_BB.click(); }, coreRatio)) {
+        return false;
+    }
+
+    QTemporaryDir preferences;
+    kvr::QtSerialPortBinding port({windowUnit.devicePath()},
+                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
+    kvr::SteadyClock clock;
+    kvr::UnattendedDialogs dialogs;
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    kvr::MainWindow window(controller);
+    window.show();
+    controller.start();
+    window.tabs()->setCurrentIndex(
+        window.tabs()->indexOf(window.findChild<QWidget*>(QStringLiteral("AnalyzerTab"))));
+    auto* grayscale = window.findChild<QPushButton*>(QStringLiteral("AnzGrayscale_BB"));
+    auto* chart = window.findChild<QWidget*>(QStringLiteral("RunChart"));
+    if (!controller.channel.Authorized() || grayscale == nullptr || chart == nullptr) {
+        std::fprintf(stderr, "bench_round_trip: the window did not connect to the emulator\n");
+        return false;
+    }
+    QApplication::processEvents();
+    if (!chart->isVisible()) {
+        std::fprintf(stderr, "bench_round_trip: the analyzer chart is not shown\n");
+        return false;
+    }
+    double windowRatio = 0;
+    if (!timeGrayscaleRuns(
+            "the same run clicked in the window, chart shown", client, controller.analyzer,
+            controller.analyzerRuns.results(), [&] { grayscale->click(); }, windowRatio)) {
+        return false;
+    }
+    std::printf("  the window and its chart add %.2f to the core's ratio\n",
+                windowRatio - coreRatio);
     return true;
 }
 
