@@ -31,8 +31,8 @@ namespace {
 constexpr int kWarningPointSize = 14;
 constexpr QColor kWarningColour(0xFF, 0x33, 0x66);
 // The table's ten columns and its frame; the chart takes the rest of the tab's width.
-constexpr int kLabelColumnWidth = 40;
-constexpr int kValueColumnWidth = 48;
+constexpr int kLabelColumnWidth = 64;
+constexpr int kValueColumnWidth = 45;
 constexpr int kTableWidth = kLabelColumnWidth + 9 * kValueColumnWidth + 4;
 // Each block's name in the first heading row spans its three columns.
 constexpr int kBlockColumns[] = {1, kFirstMeasuredColumn, kFirstDeltaColumn};
