@@ -473,8 +473,17 @@ bool measureGrayscaleRun() {
             controller.analyzerRuns.results(), [&] { grayscale->click(); }, windowRatio)) {
         return false;
     }
-    std::printf("  the window and its chart add %.2f to the core's ratio\n",
-                windowRatio - coreRatio);
+    // The same window with the chart hidden: what the chart itself adds to each step's repaint.
+    chart->parentWidget()->hide();
+    QApplication::processEvents();
+    double withoutChartRatio = 0;
+    if (!timeGrayscaleRuns(
+            "the same run clicked in the window, chart hidden", client, controller.analyzer,
+            controller.analyzerRuns.results(), [&] { grayscale->click(); }, withoutChartRatio)) {
+        return false;
+    }
+    std::printf("  ratio with the chart shown %.2f, hidden %.2f, the core alone %.2f\n",
+                windowRatio, withoutChartRatio, coreRatio);
     return true;
 }
 

@@ -106,6 +106,14 @@ void setAxis(QValueAxis* axis, const ChartAxis& model) {
     }
 }
 
+// While a run goes on, an axis only widens, and only when a value falls outside it: a new range
+// lays the chart out anew, which costs far more than drawing the point.
+void widenAxis(QValueAxis* axis, const ChartAxis& model) {
+    if (model.min < axis->min() || model.max > axis->max()) {
+        setAxis(axis, model);
+    }
+}
+
 }  // namespace
 
 RunChartView::RunChartView(RunResults& results, QWidget* parent)
@@ -140,7 +148,15 @@ RunChartView::RunChartView(RunResults& results, QWidget* parent)
     column->addWidget(m_view, 1);
 
     connect(m_toggle, &QCheckBox::toggled, this, [this] { refresh(); });
-    keepWhileAlive(this, m_results.started.connect([this] { refresh(); }));
+    // A new run starts from a new chart, and a finished one gets its axes fitted to its values.
+    keepWhileAlive(this, m_results.started.connect([this] {
+        m_shown = {};
+        refresh();
+    }));
+    keepWhileAlive(this, m_results.finished.connect([this] {
+        m_shown = {};
+        refresh();
+    }));
     keepWhileAlive(this, m_results.stepAdded.connect([this](int) { refresh(); }));
     applyPalette();
     refresh();
@@ -230,8 +246,8 @@ void RunChartView::updateValues(const RunChart& next) {
             }
         }
         for (QAbstractAxis* axis : m_chart->axes()) {
-            setAxis(static_cast<QValueAxis*>(axis),
-                    axis->orientation() == Qt::Horizontal ? next.x : next.y);
+            widenAxis(static_cast<QValueAxis*>(axis),
+                      axis->orientation() == Qt::Horizontal ? next.x : next.y);
         }
         return;
     }
@@ -257,7 +273,7 @@ void RunChartView::updateValues(const RunChart& next) {
                 categories->append(toQt(next.categories[static_cast<std::size_t>(c)]));
             }
         } else {
-            setAxis(static_cast<QValueAxis*>(axis), next.y);
+            widenAxis(static_cast<QValueAxis*>(axis), next.y);
         }
     }
 }
