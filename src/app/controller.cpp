@@ -47,6 +47,9 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       quickSetup(analyzer, state, channel),
       analyzerRuns(analyzer, channel),
       resultFiles(analyzer, analyzerRuns.results(), dialogs, localToday),
+      patchSource(calibrationPanel, state, channel, patternModifiers, levels, history, commandLog,
+                  clock),
+      calibration(patchSource),
       m_port(port),
       m_dialogs(dialogs),
       m_replyArea(showInReplyArea(channel.replyAreaText, link.RxText)),
@@ -67,6 +70,8 @@ void Controller::start() {
 }
 
 void Controller::shutdown() {
+    // No patch may start on a port being closed.
+    calibration.disconnect();
     m_port.close();
     m_port.flush();
     historyAutosave.saveNow();

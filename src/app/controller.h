@@ -12,6 +12,9 @@
 #include "app/history_autosave.h"
 #include "app/preferences_file.h"
 #include "app/qt_timer.h"
+#include "calibration/calibration_client.h"
+#include "calibration/calibration_panel.h"
+#include "calibration/patch_source.h"
 #include "hdr/colour_space.h"
 #include "hdr/hdr_modes.h"
 #include "hdr/hdr_panel.h"
@@ -80,6 +83,9 @@ public:
     QuickSetup quickSetup;
     MeasurementRuns analyzerRuns;
     ResultFiles resultFiles;
+    CalibrationPanel calibrationPanel;
+    PatchSource patchSource;
+    CalibrationClient calibration;
 
     // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the
     // history list from the preferences file, set the default checkmarks, and run the first

@@ -16,6 +16,7 @@ struct ChannelEvent {
         TimedOut,   // text: what arrived before the time-out; roundTrip: the time waited
         PortError,  // text: the port-error message
         NotSent,    // text: the frame that was not written because the port has failed
+        Note,       // text: what a feature adds to the log about the exchanges it makes
     };
 
     Kind kind;

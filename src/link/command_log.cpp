@@ -30,6 +30,11 @@ void CommandLog::append(const ChannelEvent& event) {
     changed.notify();
 }
 
+void CommandLog::note(Clock::Duration at, std::string_view text) {
+    ChannelEvent event{ChannelEvent::Kind::Note, at, text};
+    append(event);
+}
+
 void CommandLog::clear() {
     m_firstNumber += m_entries.size();
     m_entries.clear();
@@ -48,6 +53,8 @@ std::string_view directionText(LogEntry::Kind kind) {
             return "Port error";
         case LogEntry::Kind::NotSent:
             return "Not sent";
+        case LogEntry::Kind::Note:
+            return "Note";
     }
     return {};
 }

@@ -43,6 +43,9 @@ public:
     CommandLog& operator=(const CommandLog&) = delete;
 
     void append(const ChannelEvent& event);
+    // A line of the program's own between the exchanges (what a patch was, why one was refused);
+    // `at` is the channel clock's time.
+    void note(Clock::Duration at, std::string_view text);
     void clear();
 
     std::size_t size() const { return m_entries.size(); }

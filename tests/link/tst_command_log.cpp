@@ -57,6 +57,7 @@ private slots:
     void exchanges_loggedInOrderWithRoundTrips();
     void failures_markedAsTimeOutPortErrorAndNotSent();
     void demoMode_logsNothing();
+    void note_standsBetweenExchangesWithoutRoundTrip();
     void bound_entry100001DropsEntry1();
     void longText_keptUpToItsCapWithCountOfTheRest();
     void clear_emptiesAndKeepsCounting();
@@ -139,6 +140,20 @@ void TestCommandLog::failures_markedAsTimeOutPortErrorAndNotSent() {
     QCOMPARE(kinds,
              (QStringList{"Sent\tGS10\\r", "Port error\t" + qs(CommandChannel::kPortErrorText),
                           "Not sent\tGS20\\r"}));
+}
+
+void TestCommandLog::note_standsBetweenExchangesWithoutRoundTrip() {
+    Rig rig;
+    rig.channel.SendCommand("GS50");
+    rig.log.note(rig.clock.now(), "patch refused: bits is 9\r\n");
+    rig.channel.SendCommand("GS10");
+    const QStringList lines = rig.lines();
+    QCOMPARE(lines.size(), 5);
+    // A note has a time, its own direction word, its text made visible, and no round trip.
+    QCOMPARE(lines.at(2).section('\t', 1),
+             QStringLiteral("Note\tpatch refused: bits is 9\\r\\n\t"));
+    QVERIFY(!rig.log.entry(2).roundTrip.has_value());
+    QCOMPARE(lines.at(3).section('\t', 1, 2), QStringLiteral("Sent\tGS10\\r"));
 }
 
 void TestCommandLog::demoMode_logsNothing() {

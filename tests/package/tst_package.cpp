@@ -142,8 +142,8 @@ void TestPackage::control_namesSectionMaintainerDescriptionAndQtRuntime() {
     QVERIFY2(description.match(control.out).hasMatch(), qPrintable(control.out));
     const QString depends =
         control.out.section(QStringLiteral("\nDepends: "), 1).section('\n', 0, 0);
-    for (const char* runtime : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
-                                "libqt6charts6", "qt6-qpa-plugins"}) {
+    for (const char* runtime : {"libqt6core6", "libqt6gui6", "libqt6network6", "libqt6widgets6",
+                                "libqt6serialport6", "libqt6charts6", "qt6-qpa-plugins"}) {
         static const QRegularExpression name(QStringLiteral("(^|, )%1( |,|$)"));
         QVERIFY2(QRegularExpression(name.pattern().arg(QLatin1String(runtime)))
                      .match(depends)

@@ -1,0 +1,63 @@
+// Shows the calibration software's patches on the unit, strictly one after another: each message is
+// read, turned into the user colour commands and sent; a message arriving while one is being sent
+// waits its turn. Says what it did in the status area and the command log.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "calibration/calibration_panel.h"
+#include "calibration/patch_commands.h"
+#include "history/history_list.h"
+#include "link/clock.h"
+#include "link/command_channel.h"
+#include "link/command_log.h"
+#include "patterns/pattern_modifiers.h"
+#include "state/generator_state.h"
+#include "userlevels/user_levels.h"
+
+namespace kvr {
+
+class PatchSource {
+public:
+    PatchSource(CalibrationPanel& panel, GeneratorState& state, CommandChannel& channel,
+                PatternModifiers& modifiers, const UserLevels& levels, HistoryList& history,
+                CommandLog& log, Clock& clock);
+
+    // One message body as it came off the network; sent at once unless a patch is on its way.
+    void receive(std::string message);
+    // The connection's own state for the status line ("connected to 127.0.0.1:20002"), with a
+    // line in the command log when `logIt`.
+    void setConnectionText(std::string text, bool logIt);
+    // A line in the command log only.
+    void note(std::string_view text);
+
+    // Patches shown since the last connection.
+    int patchCount() const { return m_count; }
+    void resetCount() {
+        m_count = 0;
+        m_lastPatch.clear();
+    }
+
+private:
+    void show(std::string_view message);
+    void apply(const PatchCommands& commands);
+    void refreshStatus();
+
+    CalibrationPanel& m_panel;
+    GeneratorState& m_state;
+    CommandChannel& m_channel;
+    PatternModifiers& m_modifiers;
+    const UserLevels& m_levels;
+    HistoryList& m_history;
+    CommandLog& m_log;
+    Clock& m_clock;
+    std::deque<std::string> m_waiting;
+    bool m_sending = false;
+    int m_count = 0;
+    std::string m_connectionText;
+    std::string m_lastPatch;
+};
+
+}  // namespace kvr
