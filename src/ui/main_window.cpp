@@ -13,12 +13,14 @@
 #include "about_window.h"
 #include "analyzer_page.h"
 #include "app/controller.h"
+#include "calibration_dialog.h"
 #include "command_log_dock.h"
 #include "hdr_page.h"
 #include "status_area.h"
 #include "usb_page.h"
 #include "user_values_page.h"
 #include "widget_factory.h"
+#include "widget_subscriptions.h"
 #include "window_texts.h"
 
 namespace kvr {
@@ -29,6 +31,8 @@ constexpr int kTabsWidth = 792;
 constexpr int kTabsHeight = 475;
 constexpr const char* kSettingsFileName = "KVR-4100 Desktop.ini";
 constexpr const char* kCommandLogVisibleKey = "CommandLog/visible";
+constexpr const char* kCalibrationHostKey = "Calibration/host";
+constexpr const char* kCalibrationPortKey = "Calibration/port";
 }  // namespace
 
 MainWindow::MainWindow(Controller& controller, QWidget* parent)
@@ -62,7 +66,8 @@ void MainWindow::buildContent() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kMargin, 12, kMargin, 0);
     column->setSpacing(10);
-    column->addWidget(buildStatusArea(m_controller.state, factory, content));
+    column->addWidget(buildStatusArea(
+        m_controller.state, m_controller.calibrationPanel.Calibration_LBL, factory, content));
 
     m_tabs = new QTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("Tabs"));
@@ -123,6 +128,20 @@ void MainWindow::connectMenus() {
     }
     connect(m_menus.openHistory, &QAction::triggered, this, &MainWindow::onOpenHistory);
     connect(m_menus.saveHistory, &QAction::triggered, this, &MainWindow::onSaveHistory);
+    connect(m_menus.connectCalibration, &QAction::triggered, this,
+            &MainWindow::onConnectCalibration);
+    // Enabled while a connection is up or being tried: every change of it shows in the status line.
+    auto disconnectable = [this] {
+        m_menus.disconnectCalibration->setEnabled(m_controller.calibration.status() !=
+                                                  CalibrationClient::Status::Idle);
+    };
+    disconnectable();
+    keepWhileAlive(this,
+                   m_controller.calibrationPanel.Calibration_LBL.changed.connect(disconnectable));
+    connect(m_menus.disconnectCalibration, &QAction::triggered, this,
+            [this] { m_controller.calibration.disconnect(); });
+    connect(m_menus.recordPatches, &QAction::toggled, this,
+            [this](bool on) { m_controller.calibrationPanel.recordPatches = on; });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
 }
@@ -141,6 +160,28 @@ void MainWindow::onOpenHistory() {
 
 void MainWindow::onSaveHistory() {
     m_controller.historyFiles.Save_History();
+}
+
+void MainWindow::onConnectCalibration() {
+    const auto settings = windowSettings();
+    CalibrationAddress proposed{QString::fromLatin1(CalibrationClient::kDefaultHost),
+                                CalibrationClient::kDefaultPort};
+    if (settings) {
+        proposed.host = settings->value(kCalibrationHostKey, proposed.host).toString();
+        const int port = settings->value(kCalibrationPortKey, proposed.port).toInt();
+        if (port > 0 && port <= 65535) {
+            proposed.port = static_cast<std::uint16_t>(port);
+        }
+    }
+    const auto chosen = askCalibrationAddress(proposed, this);
+    if (!chosen) {
+        return;
+    }
+    if (settings) {
+        settings->setValue(kCalibrationHostKey, chosen->host);
+        settings->setValue(kCalibrationPortKey, chosen->port);
+    }
+    m_controller.calibration.connectTo(chosen->host.toStdString(), chosen->port);
 }
 
 void MainWindow::showAbout() {

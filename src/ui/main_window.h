@@ -49,6 +49,8 @@ private slots:
     // The File menu's history file commands.
     void onOpenHistory();
     void onSaveHistory();
+    // The Calibration menu.
+    void onConnectCalibration();
 
 private:
     void buildContent();

@@ -108,6 +108,17 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
             state.patterns[p], binder);
     }
 
+    QMenu* calibration = addMenu(nullptr, bar, "CalibrationMenu", "&Calibration", result);
+    result.connectCalibration =
+        calibration->addAction(QStringLiteral("Connect to Calibration Software..."));
+    result.connectCalibration->setObjectName(QStringLiteral("ConnectCalibration"));
+    result.disconnectCalibration = calibration->addAction(QStringLiteral("Disconnect"));
+    result.disconnectCalibration->setObjectName(QStringLiteral("DisconnectCalibration"));
+    calibration->addSeparator();
+    result.recordPatches = calibration->addAction(QStringLiteral("Record Patches in History"));
+    result.recordPatches->setObjectName(QStringLiteral("RecordPatches"));
+    result.recordPatches->setCheckable(true);
+
     result.view = addMenu(nullptr, bar, "ViewMenu", "&View", result);
 
     QMenu* help = addMenu(nullptr, bar, "HelpMenu", "&Help", result);

@@ -25,6 +25,10 @@ struct MenuBarActions {
     QAction* quit = nullptr;
     QAction* about = nullptr;
     EditActions edit;
+    // The Calibration menu: the network patch source.
+    QAction* connectCalibration = nullptr;
+    QAction* disconnectCalibration = nullptr;
+    QAction* recordPatches = nullptr;
     // The window adds its dock toggles here.
     QMenu* view = nullptr;
     // Every menu and submenu, for the menu-enabling pass before any of them opens.

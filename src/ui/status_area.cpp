@@ -4,9 +4,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "accessibility.h"
 #include "widget_factory.h"
+#include "widget_subscriptions.h"
 
 namespace kvr {
 
@@ -15,6 +17,7 @@ namespace {
 constexpr int kBoxWidth = 390;
 constexpr int kBoxHeight = 78;
 constexpr const char* kWidestShortValue = "CbCr Only ";
+constexpr const char* kCalibrationCaption = "Calibration:";
 
 struct StatusRow {
     const char* caption;
@@ -70,13 +73,34 @@ QGroupBox* statusBox(const char* name, const StatusRow (&rows)[N], GeneratorStat
 
 }  // namespace
 
-QWidget* buildStatusArea(GeneratorState& state, const WidgetFactory& factory, QWidget* parent) {
+QWidget* buildStatusArea(GeneratorState& state, Label& calibrationLine,
+                         const WidgetFactory& factory, QWidget* parent) {
     auto* area = new QWidget(parent);
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout();
     row->addWidget(statusBox("GroupBox2", kOutputRows, state, factory, area));
     row->addStretch(1);
     row->addWidget(statusBox("GroupBox1", kPatternRows, state, factory, area));
+    column->addLayout(row);
+
+    auto* calibration = new QHBoxLayout();
+    calibration->setContentsMargins(10, 0, 10, 0);
+    QLabel* caption = factory.text(kCalibrationCaption, area);
+    QLabel* value = factory.label(calibrationLine, "Calibration_LBL", area);
+    describeValue(value, caption->text());
+    // A long reason must not widen the fixed-size window; the whole text stays in the tooltip.
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto mirror = [caption, value, &calibrationLine] {
+        caption->setVisible(calibrationLine.isVisible());
+        value->setToolTip(value->text());
+    };
+    caption->setVisible(calibrationLine.isVisible());
+    keepWhileAlive(caption, calibrationLine.changed.connect(mirror));
+    calibration->addWidget(caption);
+    calibration->addWidget(value, 1);
+    column->addLayout(calibration);
     return area;
 }
 

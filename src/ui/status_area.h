@@ -1,5 +1,5 @@
 // The status area across the top of the window: the generator's output settings on the left, the
-// current pattern on the right, each value beside its caption.
+// current pattern on the right, each value beside its caption; the network patch source below.
 #pragma once
 
 #include <QtGlobal>
@@ -14,7 +14,9 @@ namespace kvr {
 
 class WidgetFactory;
 
-// The two group boxes side by side.
-QWidget* buildStatusArea(GeneratorState& state, const WidgetFactory& factory, QWidget* parent);
+// The two group boxes side by side, and below them the calibration software's line, shown once a
+// connection to it has been asked for.
+QWidget* buildStatusArea(GeneratorState& state, Label& calibrationLine,
+                         const WidgetFactory& factory, QWidget* parent);
 
 }  // namespace kvr

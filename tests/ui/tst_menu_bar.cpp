@@ -63,8 +63,9 @@ void TestMenuBar::menuBar_showsMenusInOrder() {
     for (const QAction* action : rig.window.menuBar()->actions()) {
         titles.append(action->text());
     }
-    QCOMPARE(titles, (QStringList{"&File", "&Edit", "Output", "Deep-Color", "Format", "Channels",
-                                  "Gray2Color", "Misc", "Pattern", "&View", "&Help"}));
+    QCOMPARE(titles,
+             (QStringList{"&File", "&Edit", "Output", "Deep-Color", "Format", "Channels",
+                          "Gray2Color", "Misc", "Pattern", "&Calibration", "&View", "&Help"}));
     QCOMPARE(captionsOf(rig.menu("FormatMenu")),
              (QStringList{"59.94 Hz", "60 Hz", "50 Hz", "3D Frame Packing",
                           "3D Side-by-Side (Half)", "3D Top-and-Bottom"}));
@@ -75,6 +76,9 @@ void TestMenuBar::menuBar_showsMenusInOrder() {
     QCOMPARE(captionsOf(rig.menu("EditMenu")),
              (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste", "&Delete", "Select &All"}));
     QCOMPARE(captionsOf(rig.menu("HelpMenu")), QStringList{"&About KVR-4100 Desktop"});
+    QCOMPARE(captionsOf(rig.menu("CalibrationMenu")),
+             (QStringList{"Connect to Calibration Software...", "Disconnect",
+                          "Record Patches in History"}));
     QCOMPARE(rig.window.menuActions().about->menuRole(), QAction::AboutRole);
     QCOMPARE(rig.window.menuActions().quit->menuRole(), QAction::QuitRole);
 }

@@ -1,0 +1,61 @@
+#include "calibration_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace kvr {
+
+CalibrationDialog::CalibrationDialog(const CalibrationAddress& proposed, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("CalibrationDialog"));
+    setWindowTitle(QStringLiteral("Connect to Calibration Software"));
+    auto* column = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        QStringLiteral("The calibration software runs the server; this program connects to it\n"
+                       "and shows each patch it sends. It keeps trying every second until\n"
+                       "the server is up."),
+        this);
+    column->addWidget(intro);
+
+    auto* form = new QFormLayout();
+    m_host = new QLineEdit(proposed.host, this);
+    m_host->setObjectName(QStringLiteral("CalibrationHost"));
+    m_port = new QSpinBox(this);
+    m_port->setObjectName(QStringLiteral("CalibrationPort"));
+    m_port->setRange(1, 65535);
+    m_port->setValue(proposed.port);
+    form->addRow(QStringLiteral("&Host:"), m_host);
+    form->addRow(QStringLiteral("&Port:"), m_port);
+    column->addLayout(form);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_connect = buttons->button(QDialogButtonBox::Ok);
+    m_connect->setText(QStringLiteral("Connect"));
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // An address with no host cannot be tried.
+    auto check = [this] { m_connect->setEnabled(!m_host->text().trimmed().isEmpty()); };
+    connect(m_host, &QLineEdit::textChanged, this, check);
+    check();
+}
+
+CalibrationAddress CalibrationDialog::address() const {
+    return {m_host->text().trimmed(), static_cast<std::uint16_t>(m_port->value())};
+}
+
+std::optional<CalibrationAddress> askCalibrationAddress(const CalibrationAddress& proposed,
+                                                        QWidget* parent) {
+    CalibrationDialog dialog(proposed, parent);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.address();
+}
+
+}  // namespace kvr

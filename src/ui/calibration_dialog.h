@@ -1,0 +1,38 @@
+// "Connect to Calibration Software...": asks for the address of the calibration software's server.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QLineEdit;
+class QSpinBox;
+class QPushButton;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+struct CalibrationAddress {
+    QString host;
+    std::uint16_t port = 0;
+};
+
+class CalibrationDialog final : public QDialog {
+public:
+    CalibrationDialog(const CalibrationAddress& proposed, QWidget* parent);
+
+    CalibrationAddress address() const;
+
+private:
+    QLineEdit* m_host = nullptr;
+    QSpinBox* m_port = nullptr;
+    QPushButton* m_connect = nullptr;
+};
+
+// Shows the dialog modally; nothing when the user cancels.
+std::optional<CalibrationAddress> askCalibrationAddress(const CalibrationAddress& proposed,
+                                                        QWidget* parent);
+
+}  // namespace kvr
