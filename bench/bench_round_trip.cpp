@@ -3,7 +3,8 @@
 // in its dock), how close a click on "HDR10_1" in the real window comes to the same 20 lines sent
 // by that client, how close an analyzer Grayscale run comes to the bare round trips of the lines it
 // sends (alone, and clicked in the window with the analyzer chart shown), and how much CPU the
-// channel burns while it waits out a time-out on a silent unit.
+// channel burns while it waits out a time-out on a silent unit; and how close the network patch
+// source comes to the raw round trips of the lines a patch becomes.
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -487,6 +488,114 @@ bool measureGrayscaleRun() {
     return true;
 }
 
+// Three patches of the calibration software, as their messages: a 10 % window, a 20 % window (the
+// window size changes each time) and a full field; 15 lines on the unit.
+std::vector<std::string> patchMessages() {
+    auto message = [](int r, int g, int b, double side) {
+        char xml[320];
+        std::snprintf(xml, sizeof xml,
+                      "<?xml version=\"1.0\" encoding=\"utf-8\"?><calibration><color red=\"%d\" "
+                      "green=\"%d\" blue=\"%d\" bits=\"10\"/><background red=\"0\" green=\"0\" "
+                      "blue=\"0\" bits=\"10\"/><geometry x=\"0\" y=\"0\" cx=\"%.4f\" "
+                      "cy=\"%.4f\"/></calibration>",
+                      r, g, b, side, side);
+        return std::string(xml);
+    };
+    return {message(940, 64, 512, 0.3163), message(512, 512, 512, 0.4473),
+            message(940, 64, 512, 1.0)};
+}
+
+const std::vector<std::string> kPatchLines{"WSize10",   "UColorRGB10", "094000640512", "UColorWin",
+                                           "WSize20",   "UColorRGB10", "051205120512", "UColorWin",
+                                           "UColorR10", "940",         "UColorG10",    "64",
+                                           "UColorB10", "512",         "UColorField"};
+
+// The network patch source's pacing: from a message in the program's hands to the unit's reply to
+// its last line, through the patch source, the controller's handlers, the channel and the
+// QtSerialPort binding, against the raw round trips of the same lines, taking turns.
+bool measurePatchPacing() {
+    constexpr int kPatchWarmUp = 5;
+    constexpr int kPatchRounds = 100;
+    constexpr double kPacingTarget = 1.25;
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch programUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &programUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+        return false;
+    }
+    QTemporaryDir preferences;
+    kvr::QtSerialPortBinding port({programUnit.devicePath()},
+                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
+    kvr::SteadyClock clock;
+    kvr::UnattendedDialogs dialogs;
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    controller.start();
+    if (!controller.channel.Authorized()) {
+        std::fprintf(stderr, "bench_round_trip: the program did not find the emulated unit\n");
+        return false;
+    }
+    std::size_t replies = 0;
+    const kvr::Subscription counting =
+        controller.channel.exchanged.connect([&replies](const kvr::ChannelEvent& event) {
+            replies += event.kind == kvr::ChannelEvent::Kind::Reply ? 1 : 0;
+        });
+    const std::vector<std::string> messages = patchMessages();
+
+    std::vector<double> patchUs;
+    std::vector<double> rawSumUs;
+    for (int i = 0; i < kPatchWarmUp + kPatchRounds; ++i) {
+        double sum = 0.0;
+        for (const std::string& line : kPatchLines) {
+            std::string reply;
+            const auto start = Clock::now();
+            const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
+            sum += microsecondsSince(start);
+            if (!ok) {
+                std::fprintf(stderr, "bench_round_trip: a raw reply to %s was missing\n",
+                             line.c_str());
+                return false;
+            }
+        }
+        replies = 0;
+        double program = 0.0;
+        for (const std::string& message : messages) {
+            const auto start = Clock::now();
+            controller.patchSource.receive(message);
+            program += microsecondsSince(start);
+        }
+        if (replies != kPatchLines.size()) {
+            std::fprintf(stderr, "bench_round_trip: the patches drew %zu replies, not %zu\n",
+                         replies, kPatchLines.size());
+            return false;
+        }
+        if (i >= kPatchWarmUp) {
+            patchUs.push_back(program);
+            rawSumUs.push_back(sum);
+        }
+    }
+    const double patchMedian = percentile(patchUs, 0.5);
+    const double rawMedian = percentile(rawSumUs, 0.5);
+    const double ratio = patchMedian / rawMedian;
+    std::printf(
+        "calibration patches (3 messages, %zu lines), %zu rounds each, median (90th "
+        "percentile):\n",
+        kPatchLines.size(), patchUs.size());
+    std::printf("  message to the unit's last reply %8.1f us  (%8.1f us)\n", patchMedian,
+                percentile(patchUs, 0.9));
+    std::printf("  sum of its raw round trips       %8.1f us  (%8.1f us)\n", rawMedian,
+                percentile(rawSumUs, 0.9));
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kPacingTarget,
+                ratio <= kPacingTarget ? "PASS" : "FAIL");
+    return true;
+}
+
 // Where the scheduler puts the program and the emulators decides more than any code on the path
 // (a wake-up across CPUs costs several round trips of work), and it changes from run to run. By
 // default everything shares the CPU the bench starts on, so the figures compare the software
@@ -519,6 +628,6 @@ int main(int argc, char** argv) {
         pinToCurrentCpu();
     }
     const bool ok = measureRoundTrips() && measureRoundTripsWithLogOpen() && measureHdrClick() &&
-                    measureTimeoutCpu() && measureGrayscaleRun();
+                    measureTimeoutCpu() && measureGrayscaleRun() && measurePatchPacing();
     return ok ? 0 : 1;
 }
