@@ -14,7 +14,7 @@ public:
     // Routes each of the nine pattern arrays of the state to its handler.
     PatternSelection(GeneratorState& state, CommandChannel& channel, HistoryList& history);
 
-    // The handler shared by the nine submenus (_Color75_Action to _Grayfield_Action).
+    // The handler shared by the nine submenus (Color75_Action to Grayfield_Action).
     void choose(PatternArray array, int index);
 
 private:

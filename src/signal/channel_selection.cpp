@@ -9,11 +9,11 @@ namespace kvr {
 ChannelSelection::ChannelSelection(GeneratorState& state, CommandChannel& channel,
                                    SignalControls controls)
     : m_state(state), m_channel(channel), m_controls(controls) {
-    m_state.Channels.setHandler([this](int i) { _Channels_Action(i); });
-    m_state.Gray2Color.setHandler([this](int i) { _Gray2Color_Action(i); });
+    m_state.Channels.setHandler([this](int i) { Channels_Action(i); });
+    m_state.Gray2Color.setHandler([this](int i) { Gray2Color_Action(i); });
 }
 
-void ChannelSelection::_Channels_Action(int index) {
+void ChannelSelection::Channels_Action(int index) {
     if (index < 0 || index >= static_cast<int>(kChannelsTable.size())) {
         return;
     }
@@ -23,7 +23,7 @@ void ChannelSelection::_Channels_Action(int index) {
     m_state.UpdateChannelStatus();
 }
 
-void ChannelSelection::_Gray2Color_Action(int index) {
+void ChannelSelection::Gray2Color_Action(int index) {
     if (index < 0 || index >= static_cast<int>(kGray2ColorTable.size())) {
         return;
     }

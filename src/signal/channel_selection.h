@@ -13,8 +13,8 @@ public:
     // Routes Channels and Gray2Color of the state to their handlers.
     ChannelSelection(GeneratorState& state, CommandChannel& channel, SignalControls controls);
 
-    void _Channels_Action(int index);
-    void _Gray2Color_Action(int index);
+    void Channels_Action(int index);
+    void Gray2Color_Action(int index);
 
 private:
     GeneratorState& m_state;

@@ -21,22 +21,22 @@ FormatSelection::FormatSelection(GeneratorState& state, CommandChannel& channel)
     }
 }
 
-void FormatSelection::_F5994_Action(int index) {
+void FormatSelection::F5994_Action(int index) {
     choose(0, index);
 }
-void FormatSelection::_F60_Action(int index) {
+void FormatSelection::F60_Action(int index) {
     choose(1, index);
 }
-void FormatSelection::_F50_Action(int index) {
+void FormatSelection::F50_Action(int index) {
     choose(2, index);
 }
-void FormatSelection::_F3DFP_Action(int index) {
+void FormatSelection::F3DFP_Action(int index) {
     choose(3, index);
 }
-void FormatSelection::_F3DSSH_Action(int index) {
+void FormatSelection::F3DSSH_Action(int index) {
     choose(4, index);
 }
-void FormatSelection::_F3DTB_Action(int index) {
+void FormatSelection::F3DTB_Action(int index) {
     choose(5, index);
 }
 

@@ -12,12 +12,12 @@ public:
     // Routes the six format arrays of the state to their handlers.
     FormatSelection(GeneratorState& state, CommandChannel& channel);
 
-    void _F5994_Action(int index);
-    void _F60_Action(int index);
-    void _F50_Action(int index);
-    void _F3DFP_Action(int index);
-    void _F3DSSH_Action(int index);
-    void _F3DTB_Action(int index);
+    void F5994_Action(int index);
+    void F60_Action(int index);
+    void F50_Action(int index);
+    void F3DFP_Action(int index);
+    void F3DSSH_Action(int index);
+    void F3DTB_Action(int index);
 
     // family: the position of the array in the Format menu, F5994 (0) to F3DTB (5).
     void choose(std::size_t family, int index);

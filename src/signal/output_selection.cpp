@@ -15,11 +15,11 @@ constexpr int kUsbOutRgbPc = 1;
 OutputSelection::OutputSelection(GeneratorState& state, CommandChannel& channel,
                                  SignalControls controls)
     : m_state(state), m_channel(channel), m_controls(controls) {
-    m_state.Output.setHandler([this](int i) { _Output_Action(i); });
-    m_state.DeepColor.setHandler([this](int i) { _DeepColor_Action(i); });
+    m_state.Output.setHandler([this](int i) { Output_Action(i); });
+    m_state.DeepColor.setHandler([this](int i) { DeepColor_Action(i); });
 }
 
-void OutputSelection::_Output_Action(int index) {
+void OutputSelection::Output_Action(int index) {
     if (index < 0 || index >= static_cast<int>(kOutputTable.size())) {
         return;
     }
@@ -75,7 +75,7 @@ void OutputSelection::rewriteChannelCaptions(bool rgb) {
     }
 }
 
-void OutputSelection::_DeepColor_Action(int index) {
+void OutputSelection::DeepColor_Action(int index) {
     if (index < 0 || index >= static_cast<int>(kDeepColorTable.size())) {
         return;
     }

@@ -13,8 +13,8 @@ public:
     // Routes Output and DeepColor of the state to their handlers.
     OutputSelection(GeneratorState& state, CommandChannel& channel, SignalControls controls);
 
-    void _Output_Action(int index);
-    void _DeepColor_Action(int index);
+    void Output_Action(int index);
+    void DeepColor_Action(int index);
 
 private:
     void followOutputType(int index);
