@@ -19,7 +19,8 @@ public:
     // A modal message box with one button.
     virtual void showMessage(std::string_view text) = 0;
     // A modal question with a named default button and a second button; an empty otherCaption
-    // means the toolkit's standard Cancel button. Closing the box counts as the second button.
+    // means the toolkit's standard Cancel button, which Escape and closing the box also press.
+    // With two named buttons, Escape and closing do nothing: the user must choose one.
     virtual Answer ask(Icon icon, std::string_view message, std::string_view defaultCaption,
                        std::string_view otherCaption) = 0;
     // File dialogs, for text files unless a type is named; nullopt when the user cancels.

@@ -52,12 +52,16 @@ Dialogs::Answer QtDialogs::ask(Icon icon, std::string_view message, std::string_
     box.setTextFormat(Qt::PlainText);
     box.setText(toQt(message));
     QPushButton* defaultButton = box.addButton(toQt(defaultCaption), QMessageBox::AcceptRole);
-    QPushButton* otherButton = otherCaption.empty()
-                                   ? box.addButton(QMessageBox::Cancel)
-                                   : box.addButton(toQt(otherCaption), QMessageBox::RejectRole);
     box.setDefaultButton(defaultButton);
-    // Escape and the close box count as the second button.
-    box.setEscapeButton(otherButton);
+    if (otherCaption.empty()) {
+        // Escape and the close box cancel.
+        box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    } else {
+        // Two answers and no Cancel: the box stays until one is chosen, because Escape or the
+        // close box must not pick an answer the user did not read, such as "Replace", which
+        // empties the history list. A message box with no reject button ignores both.
+        box.addButton(toQt(otherCaption), QMessageBox::DestructiveRole);
+    }
     box.exec();
     return box.clickedButton() == defaultButton ? Answer::DefaultButton : Answer::OtherButton;
 }

@@ -120,13 +120,17 @@ void TestQtDialogs::question_withoutOtherCaption_offersCancel() {
     QCOMPARE(icon, QMessageBox::Warning);
 }
 
+// Without Cancel, Escape and the close box must not pick an answer: "Replace" empties the list.
+// The box stays open until a button is clicked; here the test then clicks "Append".
 void TestQtDialogs::question_withOtherCaption_hasNoCancel_data() {
     QTest::addColumn<QString>("press");
     QTest::addColumn<int>("answer");
     QTest::newRow("Append") << "Append" << static_cast<int>(Dialogs::Answer::DefaultButton);
     QTest::newRow("Replace") << "Replace" << static_cast<int>(Dialogs::Answer::OtherButton);
-    QTest::newRow("closing counts as the second button")
-        << "close" << static_cast<int>(Dialogs::Answer::OtherButton);
+    QTest::newRow("Escape does nothing")
+        << "Escape" << static_cast<int>(Dialogs::Answer::DefaultButton);
+    QTest::newRow("closing does nothing")
+        << "close" << static_cast<int>(Dialogs::Answer::DefaultButton);
 }
 
 void TestQtDialogs::question_withOtherCaption_hasNoCancel() {
@@ -134,11 +138,18 @@ void TestQtDialogs::question_withOtherCaption_hasNoCancel() {
     QFETCH(int, answer);
     kvr::QtDialogs dialogs;
     QStringList buttons;
+    bool stayedOpen = true;
     whenOpen<QMessageBox>([&](QMessageBox* box) {
         buttons = buttonTexts(box);
-        if (press == "close") {
-            box->close();
-            return;
+        if (press == "Escape" || press == "close") {
+            if (press == "Escape") {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else {
+                box->close();
+            }
+            QCoreApplication::processEvents();
+            stayedOpen = box->isVisible() && box->clickedButton() == nullptr;
+            press = "Append";
         }
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == press) {
@@ -150,6 +161,7 @@ void TestQtDialogs::question_withOtherCaption_hasNoCancel() {
         dialogs.ask(Dialogs::Icon::Caution, "Append or replace?", "Append", "Replace");
     QCOMPARE(static_cast<int>(result), answer);
     QCOMPARE(buttons, (QStringList{"Append", "Replace"}));
+    QVERIFY(stayedOpen);
 }
 
 void TestQtDialogs::saveDialog_proposesNameAndTextType() {
