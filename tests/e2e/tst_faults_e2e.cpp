@@ -39,8 +39,13 @@ const QStringList kFormatChange = {"HDFR59.94", "1080p60"};
 // The replay of the two rows (Send Next past the end of the list sends nothing).
 const QStringList kReplay = kRecording;
 const QString kPortError = qs(kvr::CommandChannel::kPortErrorText);
-// The largest pause of the event loop the user may see while the program talks to the unit.
+// The largest pause of the event loop the user may see while the program talks to the unit. An
+// AddressSanitizer build runs the same code two to three times slower, and is held to that.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMaxGapMs = 250;
+#else
 constexpr qint64 kMaxGapMs = 100;
+#endif
 
 QStringList grayscaleRunStart() {
     return {"@InType?", "@BitDepth?", "UColorRGB10", "006400640064", "@Cval?", "UColorRGB10"};
