@@ -6,6 +6,7 @@
 // channel burns while it waits out a time-out on a silent unit; and how close the network patch
 // source comes to the raw round trips of the lines a patch becomes.
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -61,6 +62,14 @@ double cpuMilliseconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// What the window's event loop does between two clicks. processEvents() alone, outside exec(),
+// leaves the objects given to deleteLater() alive, and Qt Charts deletes what a chart let go that
+// way: kept, they would be drawn again at every later repaint.
+void turnEventLoop() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 double percentile(std::vector<double> samples, double fraction) {
@@ -295,9 +304,9 @@ bool measureHdrClick() {
             std::fprintf(stderr, "bench_round_trip: the click did not complete its sequence\n");
             return false;
         }
-        QApplication::processEvents();
+        turnEventLoop();
         off->click();
-        QApplication::processEvents();
+        turnEventLoop();
         if (measured) {
             rawUs.push_back(raw);
             clickUs.push_back(click);
@@ -393,7 +402,7 @@ bool timeGrayscaleRuns(const char* title, bench::RawTermiosClient& client,
                          panel.testfield.text().c_str());
             return false;
         }
-        QApplication::processEvents();
+        turnEventLoop();
         if (measured) {
             runUs.push_back(us);
             rawSumUs.push_back(sum);
