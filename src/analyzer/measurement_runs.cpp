@@ -71,13 +71,13 @@ DisplayDepth MeasurementRuns::displayDepth() const {
 MeasurementRuns::Start MeasurementRuns::beginRun(RunKind kind) {
     Start start{};
     start.usbDepth = m_panel.USBRes_RB.isSelected(0) ? 8 : 10;
-    m_results.start(kind, start.usbDepth);
     // In demo mode nothing is sent and the reply text is what an earlier exchange left.
     m_channel.SendCommand(kInTypeQuery);
     start.rgb = isRgbInput(m_channel.Reply());
-    m_results.setInput(start.rgb, namesOf(start.rgb ? (kind == RunKind::Colors ? kRgbColourOrder
-                                                                               : kRgbAnalyzerOrder)
-                                                    : kYCbCrOrder));
+    m_results.start(
+        kind, start.usbDepth, start.rgb,
+        namesOf(start.rgb ? (kind == RunKind::Colors ? kRgbColourOrder : kRgbAnalyzerOrder)
+                          : kYCbCrOrder));
     return start;
 }
 

@@ -38,6 +38,7 @@ struct ChartAxis {
     std::string title;
     double min = 0;
     double max = 0;
+    bool operator==(const ChartAxis&) const = default;
 };
 
 struct RunChart {

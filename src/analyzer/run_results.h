@@ -34,18 +34,16 @@ public:
     const std::array<std::string, 3>& components() const { return m_components; }
     const std::vector<RunStep>& steps() const { return m_steps; }
 
-    void start(RunKind kind, int usbDepth) {
+    // The input is known when a run starts, so that what is told of the start (the chart's empty
+    // lines, named by component) already holds what its steps will show.
+    void start(RunKind kind, int usbDepth, bool rgb, std::array<std::string, 3> components) {
         m_kind = kind;
         m_usbDepth = usbDepth;
-        m_rgbInput = false;
+        m_rgbInput = rgb;
         m_analyzerDepth = 0;
-        m_components = {};
+        m_components = std::move(components);
         m_steps.clear();
         started.notify();
-    }
-    void setInput(bool rgb, std::array<std::string, 3> components) {
-        m_rgbInput = rgb;
-        m_components = std::move(components);
     }
     void setAnalyzerDepth(int depth) { m_analyzerDepth = depth; }
     void addStep(RunStep step) {

@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kPictureScale = 2;
 constexpr int kSmallPointSize = 7;
+// Room around the plot area for the point markers and pens drawn on its edge.
+constexpr int kPlotMargin = 6;
 
 // A component's colour: its own hue, darker on a light background and lighter on a dark one,
 // so that lines and bars keep their contrast with either.
@@ -106,14 +108,6 @@ void setAxis(QValueAxis* axis, const ChartAxis& model) {
     }
 }
 
-// While a run goes on, an axis only widens, and only when a value falls outside it: a new range
-// lays the chart out anew, which costs far more than drawing the point.
-void widenAxis(QValueAxis* axis, const ChartAxis& model) {
-    if (model.min < axis->min() || model.max > axis->max()) {
-        setAxis(axis, model);
-    }
-}
-
 }  // namespace
 
 RunChartView::RunChartView(RunResults& results, QWidget* parent)
@@ -147,19 +141,14 @@ RunChartView::RunChartView(RunResults& results, QWidget* parent)
     m_view->setFrameShape(QFrame::StyledPanel);
     column->addWidget(m_view, 1);
 
-    connect(m_toggle, &QCheckBox::toggled, this, [this] { refresh(); });
-    // A new run starts from a new chart, and a finished one gets its axes fitted to its values.
-    keepWhileAlive(this, m_results.started.connect([this] {
-        m_shown = {};
-        refresh();
-    }));
-    keepWhileAlive(this, m_results.finished.connect([this] {
-        m_shown = {};
-        refresh();
-    }));
-    keepWhileAlive(this, m_results.stepAdded.connect([this](int) { refresh(); }));
+    connect(m_toggle, &QCheckBox::toggled, this, [this] { refresh(Axes::Fit); });
+    // A new run starts with its axes fitted to nothing yet, and a finished one gets them fitted to
+    // its values; in between they only widen.
+    keepWhileAlive(this, m_results.started.connect([this] { refresh(Axes::Fit); }));
+    keepWhileAlive(this, m_results.finished.connect([this] { refresh(Axes::Fit); }));
+    keepWhileAlive(this, m_results.stepAdded.connect([this](int) { refresh(Axes::Widen); }));
     applyPalette();
-    refresh();
+    refresh(Axes::Fit);
 }
 
 void RunChartView::addToTopRow(QWidget* widget) {
@@ -170,17 +159,27 @@ GrayscaleView RunChartView::view() const {
     return m_toggle->isChecked() ? GrayscaleView::MeasuredAgainstExpected : GrayscaleView::Deltas;
 }
 
-void RunChartView::refresh() {
+void RunChartView::refresh(Axes axes) {
     m_toggle->setEnabled(m_results.kind() == RunKind::Grayscale);
     RunChart next = runChart(m_results, view());
+    // A run like the last one (the usual case: the same run again) keeps the chart's series and
+    // axes: building them anew lays the whole chart out again, which costs many repaints.
     if (sameShape(next, m_shown) && !m_chart->series().isEmpty()) {
-        updateValues(next);
+        updateValues(next, axes);
     } else {
         rebuild(next);
     }
     m_shown = std::move(next);
     m_view->setAccessibleDescription(toQt(m_shown.note.empty() ? m_shown.title : m_shown.note));
-    m_view->viewport()->update();
+    if (m_laidOutAnew) {
+        m_view->viewport()->update();
+    } else {
+        // Only the plot changed: its labels, titles and legend are not drawn again.
+        const QRectF plot = m_chart->mapToScene(m_chart->plotArea()).boundingRect();
+        m_view->viewport()->update(m_view->mapFromScene(plot).boundingRect().adjusted(
+            -kPlotMargin, -kPlotMargin, kPlotMargin, kPlotMargin));
+    }
+    m_laidOutAnew = false;
 }
 
 void RunChartView::rebuild(const RunChart& next) {
@@ -189,17 +188,19 @@ void RunChartView::rebuild(const RunChart& next) {
         m_chart->removeAxis(axis);
         delete axis;
     }
+    m_axesShown = {};
+    m_laidOutAnew = true;
     m_chart->setTitle(toQt(next.note));
     if (next.kind == RunKind::None) {
         return;
     }
     auto* y = new QValueAxis;
-    setAxis(y, next.y);
+    showAxis(y, next.y, Axes::Fit);
     y->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(y, Qt::AlignLeft);
     if (next.kind == RunKind::Grayscale) {
         auto* x = new QValueAxis;
-        setAxis(x, next.x);
+        showAxis(x, next.x, Axes::Fit);
         x->setLabelFormat(QStringLiteral("%d"));
         m_chart->addAxis(x, Qt::AlignBottom);
         for (const ChartLine& line : next.lines) {
@@ -232,12 +233,12 @@ void RunChartView::rebuild(const RunChart& next) {
     applyPalette();
 }
 
-void RunChartView::updateValues(const RunChart& next) {
+void RunChartView::updateValues(const RunChart& next, Axes axes) {
     const QList<QAbstractSeries*> series = m_chart->series();
     if (next.kind == RunKind::Grayscale) {
         for (std::size_t i = 0; i < next.lines.size(); ++i) {
             const ChartLine& line = next.lines[i];
-            auto* shown = static_cast<QLineSeries*>(series.at(static_cast<qsizetype>(i)));
+            auto* shown = qobject_cast<QLineSeries*>(series.at(static_cast<qsizetype>(i)));
             if (line.points.size() == m_shown.lines[i].points.size() + 1) {
                 // The usual case while a run goes on: one point more.
                 shown->append(line.points.back().x, line.points.back().y);
@@ -246,35 +247,64 @@ void RunChartView::updateValues(const RunChart& next) {
             }
         }
         for (QAbstractAxis* axis : m_chart->axes()) {
-            widenAxis(static_cast<QValueAxis*>(axis),
-                      axis->orientation() == Qt::Horizontal ? next.x : next.y);
+            showAxis(qobject_cast<QValueAxis*>(axis),
+                     axis->orientation() == Qt::Horizontal ? next.x : next.y, axes);
         }
         return;
     }
-    auto* bars = static_cast<QBarSeries*>(series.at(0));
+    auto* bars = qobject_cast<QBarSeries*>(series.at(0));
     for (std::size_t i = 0; i < next.bars.size(); ++i) {
         QBarSet* set = bars->barSets().at(static_cast<qsizetype>(i));
         const std::vector<double>& values = next.bars[i].values;
-        for (std::size_t v = 0; v < values.size(); ++v) {
-            if (static_cast<qsizetype>(v) < set->count()) {
-                if (set->at(static_cast<qsizetype>(v)) != values[v]) {
-                    set->replace(static_cast<qsizetype>(v), values[v]);
-                }
-            } else {
-                set->append(values[v]);
+        const auto count = static_cast<qsizetype>(values.size());
+        if (set->count() > count) {
+            set->remove(count, set->count() - count);
+        }
+        for (qsizetype v = 0; v < count; ++v) {
+            const double value = values[static_cast<std::size_t>(v)];
+            if (v >= set->count()) {
+                set->append(value);
+            } else if (set->at(v) != value) {
+                set->replace(v, value);
             }
         }
     }
     for (QAbstractAxis* axis : m_chart->axes()) {
         if (axis->orientation() == Qt::Horizontal) {
-            auto* categories = static_cast<QBarCategoryAxis*>(axis);
-            for (qsizetype c = categories->count();
-                 c < static_cast<qsizetype>(next.categories.size()); ++c) {
-                categories->append(toQt(next.categories[static_cast<std::size_t>(c)]));
-            }
+            showCategories(qobject_cast<QBarCategoryAxis*>(axis), next.categories);
         } else {
-            widenAxis(static_cast<QValueAxis*>(axis), next.y);
+            showAxis(qobject_cast<QValueAxis*>(axis), next.y, axes);
         }
+    }
+}
+
+void RunChartView::showAxis(QValueAxis* axis, const ChartAxis& model, Axes axes) {
+    ChartAxis& shown = axis->orientation() == Qt::Horizontal ? m_axesShown.x : m_axesShown.y;
+    // While a run goes on, an axis only widens, and only when a value falls outside it: a new
+    // range lays the chart out anew, which costs far more than drawing the point.
+    const bool change = axes == Axes::Fit ? model != shown
+                                          : model.min < axis->min() || model.max > axis->max() ||
+                                                model.title != shown.title;
+    if (change) {
+        setAxis(axis, model);
+        shown = model;
+        m_laidOutAnew = true;
+    }
+}
+
+void RunChartView::showCategories(QBarCategoryAxis* axis,
+                                  const std::vector<std::string>& categories) {
+    const auto count = static_cast<qsizetype>(categories.size());
+    bool same = axis->count() <= count;
+    for (qsizetype c = 0; same && c < axis->count(); ++c) {
+        same = axis->at(c) == toQt(categories[static_cast<std::size_t>(c)]);
+    }
+    if (!same) {
+        axis->clear();
+    }
+    m_laidOutAnew = m_laidOutAnew || axis->count() != count;
+    for (qsizetype c = axis->count(); c < count; ++c) {
+        axis->append(toQt(categories[static_cast<std::size_t>(c)]));
     }
 }
 

@@ -9,10 +9,12 @@
 #include "analyzer/run_chart.h"
 
 QT_BEGIN_NAMESPACE
+class QBarCategoryAxis;
 class QChart;
 class QChartView;
 class QCheckBox;
 class QHBoxLayout;
+class QValueAxis;
 QT_END_NAMESPACE
 
 namespace kvr {
@@ -41,9 +43,13 @@ protected:
 private:
     // Brings the chart up to the run's steps so far. A run asks for no repaint of its own: the
     // view is marked for the next one, which the run's progress field asks for at every step.
-    void refresh();
+    // How a refresh treats the value axes: fitted to the values, or only widened to hold them.
+    enum class Axes { Fit, Widen };
+    void refresh(Axes axes);
     void rebuild(const RunChart& next);
-    void updateValues(const RunChart& next);
+    void updateValues(const RunChart& next, Axes axes);
+    void showAxis(QValueAxis* axis, const ChartAxis& model, Axes axes);
+    void showCategories(QBarCategoryAxis* axis, const std::vector<std::string>& categories);
     void applyPalette();
     GrayscaleView view() const;
 
@@ -53,6 +59,12 @@ private:
     QChartView* m_view;
     QChart* m_chart;
     RunChart m_shown;
+    // The axes as last set, which a widened axis no longer matches.
+    struct {
+        ChartAxis x, y;
+    } m_axesShown;
+    // Whether the chart's layout changed since it was last drawn, so that all of it is drawn anew.
+    bool m_laidOutAnew = true;
 };
 
 }  // namespace kvr

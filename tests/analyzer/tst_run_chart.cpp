@@ -24,9 +24,9 @@ RunStep step(std::string label, int depth, std::array<std::int64_t, 3> usb,
 
 // A Grayscale run at 8 bits through a unit that loses 5 % of every component, red losing 1 more.
 void grayscaleRun(RunResults& results, bool rgb, int steps = 11) {
-    results.start(RunKind::Grayscale, 8);
-    results.setInput(rgb, rgb ? std::array<std::string, 3>{"Green", "Blue", "Red"}
-                              : std::array<std::string, 3>{"Y", "Cb", "Cr"});
+    results.start(RunKind::Grayscale, 8, rgb,
+                  rgb ? std::array<std::string, 3>{"Green", "Blue", "Red"}
+                      : std::array<std::string, 3>{"Y", "Cb", "Cr"});
     results.setAnalyzerDepth(12);
     for (int k = 0; k < steps; ++k) {
         const std::int64_t level = 16 + (219 * k + 5) / 10;
@@ -136,8 +136,7 @@ void TestRunChart::runInProgress_givesTheStepsSoFar() {
 
 void TestRunChart::colors_groupedBarsOfDeltasPerColour() {
     RunResults results;
-    results.start(RunKind::Colors, 8);
-    results.setInput(true, {"Red", "Green", "Blue"});
+    results.start(RunKind::Colors, 8, true, {"Red", "Green", "Blue"});
     results.addStep(step("Red", 8, {180, 16, 16}, {171, 15, 16}));
     results.addStep(step("Green", 8, {16, 180, 16}, {16, 170, 17}));
     const RunChart chart = runChart(results, GrayscaleView::MeasuredAgainstExpected);
@@ -154,8 +153,7 @@ void TestRunChart::colors_groupedBarsOfDeltasPerColour() {
 
 void TestRunChart::colorsYCbCr_noBarsAndTheNote() {
     RunResults results;
-    results.start(RunKind::Colors, 10);
-    results.setInput(false, {"Y", "Cb", "Cr"});
+    results.start(RunKind::Colors, 10, false, {"Y", "Cb", "Cr"});
     results.addStep(step("Red", 10, {721, 64, 64}, {250, 410, 880}, false));
     const RunChart chart = runChart(results, GrayscaleView::Deltas);
     QVERIFY(chart.bars.empty());
@@ -170,8 +168,7 @@ void TestRunChart::noRun_emptyChart() {
 
 void TestRunChart::displayDepthChangedDuringRun_axisSaysDisplayCodes() {
     RunResults results;
-    results.start(RunKind::Grayscale, 8);
-    results.setInput(true, {"Green", "Blue", "Red"});
+    results.start(RunKind::Grayscale, 8, true, {"Green", "Blue", "Red"});
     results.addStep(step("0", 8, {16, 16, 16}, {16, 16, 16}));
     results.addStep(step("10", 12, {608, 608, 608}, {600, 600, 600}));
     const RunChart deltas = runChart(results, GrayscaleView::Deltas);

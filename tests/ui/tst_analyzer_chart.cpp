@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "analyzer/result_export.h"
@@ -98,6 +99,7 @@ class TestAnalyzerChart : public QObject {
 
 private slots:
     void grayscaleRun_onePointPerStepInTheProgressRepaint();
+    void grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes();
     void toggle_switchesToMeasuredAgainstExpected();
     void colorsRun_barsPerColour_YCbCrShowsTheNote();
     void chart_accessibleAndReadableOnLightAndDarkPalettes();
@@ -135,6 +137,33 @@ void TestAnalyzerChart::grayscaleRun_onePointPerStepInTheProgressRepaint() {
     const auto* green = static_cast<QLineSeries*>(rig.chart()->chart()->series().at(0));
     QCOMPARE(green->at(0), QPointF(0, 84));
     QCOMPARE(green->at(10), QPointF(100, 100 - 235));
+}
+
+// A run like the last one reuses the chart's series and axes, because building them anew lays the
+// whole chart out again; the value axis is still fitted to the new run's values at its end.
+void TestAnalyzerChart::grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes() {
+    ChartRig rig;
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QChart* chart = rig.chart()->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    const QList<QAbstractAxis*> axes = chart->axes();
+    auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(y != nullptr);
+    QVERIFY(y->max() > 84);  // the first run's largest delta
+    const double firstMax = y->max();
+
+    // The analyzer now reads 16 at every step: deltas from 0 down to 16 - 235.
+    rig.unit.replies["@Cval?"] = "16 16 16\r\nOK\r\n";
+    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QCOMPARE(chart->series(), series);
+    QCOMPARE(chart->axes(), axes);
+    QCOMPARE(rig.linePoints(0), 11);
+    const auto* green = qobject_cast<QLineSeries*>(chart->series().at(0));
+    QCOMPARE(green->at(0), QPointF(0, 0));
+    QCOMPARE(green->at(10), QPointF(100, 16 - 235));
+    QVERIFY(y->min() <= 16 - 235);
+    QVERIFY2(y->max() < firstMax,
+             qPrintable(QStringLiteral("the axis kept the first run's top, %1").arg(firstMax)));
 }
 
 void TestAnalyzerChart::toggle_switchesToMeasuredAgainstExpected() {
