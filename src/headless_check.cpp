@@ -23,11 +23,13 @@ public:
     void showMessage(std::string_view text) override {
         std::printf("message: %.*s\n", static_cast<int>(text.size()), text.data());
     }
-    Answer ask(Icon, std::string_view, std::string_view, std::string_view) override {
+    Answer ask(Icon /*icon*/, std::string_view /*message*/, std::string_view /*defaultCaption*/,
+               std::string_view /*otherCaption*/) override {
         return Answer::OtherButton;
     }
     std::optional<std::string> chooseOpenFile() override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(std::string_view, FileType) override {
+    std::optional<std::string> chooseSaveFile(std::string_view /*proposedName*/,
+                                              FileType /*type*/) override {
         return std::nullopt;
     }
 };

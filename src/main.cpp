@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStringList>
 #include <cstdio>
+#include <span>
 
 #include "app/command_line.h"
 #include "app/controller.h"
@@ -17,8 +18,8 @@ namespace {
 
 QStringList rawArguments(int argc, char* argv[]) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (const char* argument : std::span(argv, static_cast<std::size_t>(argc))) {
+        arguments.append(QString::fromLocal8Bit(argument));
     }
     return arguments;
 }

@@ -15,6 +15,7 @@ public:
     AnalyzerSettings(AnalyzerPanel& panel, GeneratorState& state, CommandChannel& channel);
     AnalyzerSettings(const AnalyzerSettings&) = delete;
     AnalyzerSettings& operator=(const AnalyzerSettings&) = delete;
+    ~AnalyzerSettings() = default;
 
     void USBRes_RB_Action();
     void USBOut_RB_Action(int index);

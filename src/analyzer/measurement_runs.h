@@ -19,6 +19,7 @@ public:
     MeasurementRuns(AnalyzerPanel& panel, CommandChannel& channel);
     MeasurementRuns(const MeasurementRuns&) = delete;
     MeasurementRuns& operator=(const MeasurementRuns&) = delete;
+    ~MeasurementRuns() = default;
 
     void AnzGrayscale_Action();
     void AnzColors_Action();

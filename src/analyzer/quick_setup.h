@@ -14,6 +14,7 @@ public:
     QuickSetup(AnalyzerPanel& panel, GeneratorState& state, CommandChannel& channel);
     QuickSetup(const QuickSetup&) = delete;
     QuickSetup& operator=(const QuickSetup&) = delete;
+    ~QuickSetup() = default;
 
     void QuickSetup_Action();
 

@@ -44,14 +44,26 @@ std::vector<std::string> headerFields(const ListBox& table) {
     for (int c = 0; c < table.columnCount(); ++c) {
         const std::string& top = table.cell(0, c);
         const std::string& name = table.cell(kComponentHeadingRow, c);
+        std::string field;
         if (c == 0) {
-            fields.push_back(top.empty() ? name : name + " (" + top + ")");
+            field = name;
+            if (!top.empty()) {
+                field += " (";
+                field += top;
+                field += ')';
+            }
+            fields.push_back(std::move(field));
             continue;
         }
         if (!top.empty()) {
             block = top;
         }
-        fields.push_back(block.empty() || name.empty() ? block + name : block + ' ' + name);
+        field = block;
+        if (!block.empty() && !name.empty()) {
+            field += ' ';
+        }
+        field += name;
+        fields.push_back(std::move(field));
     }
     return fields;
 }
@@ -66,6 +78,7 @@ std::string resultTableCsv(const ListBox& table) {
     appendLine(csv, headerFields(table));
     for (int r = kFirstDataRow; r < table.rowCount(); ++r) {
         std::vector<std::string> fields;
+        fields.reserve(static_cast<std::size_t>(table.columnCount()));
         for (int c = 0; c < table.columnCount(); ++c) {
             fields.push_back(table.cell(r, c));
         }

@@ -23,6 +23,7 @@ public:
     ResultFiles(AnalyzerPanel& panel, RunResults& results, Dialogs& dialogs, Today today);
     ResultFiles(const ResultFiles&) = delete;
     ResultFiles& operator=(const ResultFiles&) = delete;
+    ~ResultFiles() = default;
 
     // Whoever draws the chart; until one is set, "Save Chart..." stays disabled.
     void setChartPicture(ChartPicture picture);

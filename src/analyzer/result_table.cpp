@@ -18,7 +18,7 @@ std::vector<ListBox::Row> headings(const char* corner, const char* labelHeading,
         }
     }
     rows.push_back(std::move(names));
-    rows.push_back(ListBox::Row(kResultTableColumns, "---"));
+    rows.emplace_back(kResultTableColumns, "---");
     return rows;
 }
 

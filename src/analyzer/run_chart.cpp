@@ -64,7 +64,7 @@ RunChart grayscaleDeltas(const RunResults& results) {
         ChartLine line{results.components()[c], {}, false};
         for (std::size_t s = 0; s < results.steps().size(); ++s) {
             if (const auto& delta = results.steps()[s].delta[c]) {
-                const double y = static_cast<double>(*delta);
+                const auto y = static_cast<double>(*delta);
                 line.points.push_back({static_cast<double>(s) * 10, y});
                 values.push_back(y);
             }

@@ -50,7 +50,8 @@ public:
         m_steps.push_back(std::move(step));
         stepAdded.notify(static_cast<int>(m_steps.size()) - 1);
     }
-    void finish() { finished.notify(); }
+    // Not const, though it writes nothing: the run has ended.
+    void finish() { finished.notify(); }  // NOLINT(readability-make-member-function-const)
 
     Notifier<> started;
     Notifier<int> stepAdded;  // index of the new step

@@ -53,6 +53,7 @@ public:
                std::string preferencesFolder = {});
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
+    ~Controller() = default;
 
     GeneratorState state;
     LinkPanel link;

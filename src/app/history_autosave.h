@@ -21,6 +21,7 @@ public:
     HistoryAutosave(ListBox& list, PreferencesFile& preferences, Timer& timer);
     HistoryAutosave(const HistoryAutosave&) = delete;
     HistoryAutosave& operator=(const HistoryAutosave&) = delete;
+    ~HistoryAutosave() = default;
 
     // The list was just read from the file: nothing to write.
     void discardPending();

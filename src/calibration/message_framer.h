@@ -13,7 +13,7 @@ namespace kvr {
 
 class MessageFramer {
 public:
-    static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+    static constexpr std::size_t kMaxMessageBytes = std::size_t{64} * 1024;
 
     struct Result {
         std::vector<std::string> messages;

@@ -12,6 +12,7 @@ public:
     explicit PrimariesPresets(HdrPanel& panel);
     PrimariesPresets(const PrimariesPresets&) = delete;
     PrimariesPresets& operator=(const PrimariesPresets&) = delete;
+    ~PrimariesPresets() = default;
 
     // Each writes red x, red y, green x, green y, blue x, blue y, white x, white y of its set; the
     // luminances and the EOTF choice are left as they are.

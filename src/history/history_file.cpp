@@ -48,9 +48,9 @@ HistoryFileRead readHistoryFile(const std::string& path) {
     if (!info.isFile()) {
         return {{}, "it is not a regular file"};
     }
-    const std::string tooLarge = "it is larger than " +
-                                 std::to_string(kMaxHistoryFileBytes / (1024 * 1024)) +
-                                 " MiB, far more than a history list can be";
+    const std::string tooLarge =
+        "it is larger than " + std::to_string(kMaxHistoryFileBytes / (std::int64_t{1024} * 1024)) +
+        " MiB, far more than a history list can be";
     if (info.size() > kMaxHistoryFileBytes) {
         return {{}, tooLarge};
     }

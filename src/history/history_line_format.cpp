@@ -27,10 +27,10 @@ ListBox::Row parseHistoryLine(std::string_view line) {
     }
     ListBox::Row row(HistoryList::kColumnCount);
     std::size_t start = 0;
-    for (std::size_t k = 0; k < row.size(); ++k) {
+    for (std::string& cell : row) {
         const std::size_t comma = line.find(',', start);
-        row[k] = std::string(
-            line.substr(start, comma == std::string_view::npos ? line.npos : comma - start));
+        cell = std::string(line.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) {
             break;
         }

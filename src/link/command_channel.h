@@ -24,7 +24,7 @@ public:
         "Check USB Connection or Serial Port Selection";
     // A real reply is a few lines; anything past this is a device that is not the unit (or is
     // broken), and is counted rather than kept.
-    static constexpr std::size_t kReplyLimit = 64 * 1024;
+    static constexpr std::size_t kReplyLimit = std::size_t{64} * 1024;
     // Characters taken from the port before the wait looks at its clock again (or, while idle,
     // before the event loop gets its turn back).
     static constexpr std::size_t kReadChunk = 4096;

@@ -41,6 +41,7 @@ public:
     CommandLog(CommandChannel& channel, Clock::Duration start);
     CommandLog(const CommandLog&) = delete;
     CommandLog& operator=(const CommandLog&) = delete;
+    ~CommandLog() = default;
 
     void append(const ChannelEvent& event);
     // A line of the program's own between the exchanges (what a patch was, why one was refused);

@@ -1,5 +1,6 @@
 #include "link/connection.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,12 +14,9 @@ namespace {
 constexpr std::size_t kMaxFailuresShown = 6;
 
 bool anyDenied(const std::vector<OpenFailure>& failures) {
-    for (const OpenFailure& failure : failures) {
-        if (failure.reason == OpenFailure::Reason::PermissionDenied) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(failures, [](const OpenFailure& failure) {
+        return failure.reason == OpenFailure::Reason::PermissionDenied;
+    });
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ public:
     Connection(CommandChannel& channel, LinkPanel& panel, Dialogs& dialogs);
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+    ~Connection() = default;
 
     void ScanPorts();
     void PortPopup_Change();

@@ -19,6 +19,7 @@ inline constexpr int kDefaultBaudRow = 3;
 
 inline std::vector<std::string> baudRows() {
     std::vector<std::string> rows;
+    rows.reserve(kBaudRates.size());
     for (int rate : kBaudRates) {
         rows.push_back(std::to_string(rate));
     }

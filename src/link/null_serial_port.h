@@ -12,14 +12,14 @@ public:
     explicit NullSerialPort(Clock& clock) : m_clock(clock) {}
 
     std::vector<std::string> portNames() override { return {}; }
-    void bind(int) override {}
-    void setBaudRate(int) override {}
+    void bind(int /*index*/) override {}
+    void setBaudRate(int /*rate*/) override {}
     bool open() override { return false; }
     bool isOpen() const override { return false; }
     void close() override {}
     void flush() override {}
     void reset() override {}
-    void write(std::string_view) override {}
+    void write(std::string_view /*bytes*/) override {}
     void drain() override {}
     std::optional<char> readChar() override { return std::nullopt; }
     WaitResult waitForData(std::chrono::milliseconds timeout) override {

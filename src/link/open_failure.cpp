@@ -14,14 +14,15 @@ namespace kvr {
 namespace {
 
 std::string groupOf(gid_t gid) {
-    if (const group* entry = ::getgrgid(gid); entry && entry->gr_name) {
+    if (const group* entry = ::getgrgid(gid); entry != nullptr && entry->gr_name != nullptr) {
         return entry->gr_name;
     }
     return std::string(kDefaultSerialGroup);
 }
 
 std::string currentUser() {
-    if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) {
+    if (const passwd* entry = ::getpwuid(::geteuid());
+        entry != nullptr && entry->pw_name != nullptr) {
         return entry->pw_name;
     }
     return "$USER";
@@ -38,7 +39,8 @@ OpenFailure fromErrno(OpenFailure failure, int error, const struct stat* node) {
         case EACCES:
         case EPERM:
             failure.reason = OpenFailure::Reason::PermissionDenied;
-            failure.group = node ? groupOf(node->st_gid) : std::string(kDefaultSerialGroup);
+            failure.group =
+                node != nullptr ? groupOf(node->st_gid) : std::string(kDefaultSerialGroup);
             failure.user = currentUser();
             break;
         default:

@@ -47,6 +47,7 @@ public:
     Notifier() = default;
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;
+    ~Notifier() = default;
 
     [[nodiscard]] Subscription connect(Slot slot) {
         const int id = m_nextId++;

@@ -38,8 +38,8 @@ public:
 
     // The window is not redrawn while a handler waits for the unit, so a text that must be on
     // screen before a command goes out asks for an immediate repaint.
-    void repaintNow() { repaintRequested.notify(); }
-    void requestFocus() { focusRequested.notify(); }
+    void repaintNow() const { repaintRequested.notify(); }
+    void requestFocus() const { focusRequested.notify(); }
 
     Notifier<> changed;
     Notifier<> repaintRequested;

@@ -7,6 +7,7 @@ namespace {
 template <typename Table, typename Field>
 std::vector<std::string> captionsOf(const Table& table, Field field) {
     std::vector<std::string> captions;
+    captions.reserve(std::size(table));
     for (const auto& row : table) {
         captions.emplace_back(row.*field);
     }
@@ -15,7 +16,7 @@ std::vector<std::string> captionsOf(const Table& table, Field field) {
 
 MenuItemArray formatArray(std::size_t family) {
     const auto& table = kFormatTables.at(family);
-    return MenuItemArray(std::string(table.arrayName), captionsOf(table.rows, &FormatRow::caption));
+    return {std::string(table.arrayName), captionsOf(table.rows, &FormatRow::caption)};
 }
 
 std::array<MenuItemArray, kPatternArrayCount> patternArrays() {

@@ -20,6 +20,7 @@ public:
     GeneratorState();
     GeneratorState(const GeneratorState&) = delete;
     GeneratorState& operator=(const GeneratorState&) = delete;
+    ~GeneratorState() = default;
 
     // Selections, one menu-item array each; the six format arrays form one selection, and so do the
     // nine pattern arrays.

@@ -158,8 +158,9 @@ QWidget* buildAnalyzerPage(AnalyzerPanel& panel, RunResults& results, ResultFile
     auto* chart = new RunChartView(results, beside);
     chart->setObjectName(QStringLiteral("RunChartView"));
     chart->addToTopRow(factory.button(panel.SaveChart_BB, "SaveChart_BB", chart));
-    files.setChartPicture(
-        [chart = QPointer<RunChartView>(chart)] { return chart ? chart->png() : std::string(); });
+    files.setChartPicture([chart = QPointer<RunChartView>(chart)] {
+        return chart.isNull() ? std::string() : chart->png();
+    });
     beside->addWidget(table);
     beside->addWidget(chart);
     beside->setStretchFactor(0, 3);

@@ -11,7 +11,7 @@
 namespace kvr {
 
 CalibrationDialog::CalibrationDialog(const CalibrationAddress& proposed, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), m_host(new QLineEdit(proposed.host, this)), m_port(new QSpinBox(this)) {
     setObjectName(QStringLiteral("CalibrationDialog"));
     setWindowTitle(QStringLiteral("Connect to Calibration Software"));
     auto* column = new QVBoxLayout(this);
@@ -23,9 +23,7 @@ CalibrationDialog::CalibrationDialog(const CalibrationAddress& proposed, QWidget
     column->addWidget(intro);
 
     auto* form = new QFormLayout();
-    m_host = new QLineEdit(proposed.host, this);
     m_host->setObjectName(QStringLiteral("CalibrationHost"));
-    m_port = new QSpinBox(this);
     m_port->setObjectName(QStringLiteral("CalibrationPort"));
     m_port->setRange(1, 65535);
     m_port->setValue(proposed.port);

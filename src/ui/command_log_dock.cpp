@@ -54,7 +54,7 @@ QString CommandLogView::selectedText() const {
     return toQt(text);
 }
 
-void CommandLogView::copySelection() {
+void CommandLogView::copySelection() const {
     const QString text = selectedText();
     if (!text.isEmpty()) {
         QApplication::clipboard()->setText(text);

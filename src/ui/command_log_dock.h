@@ -25,7 +25,7 @@ public:
     QString selectedText() const;
 
 public slots:
-    void copySelection();
+    void copySelection() const;
 };
 
 class CommandLogDock final : public QDockWidget {

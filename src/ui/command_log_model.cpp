@@ -12,9 +12,10 @@ constexpr const char* kHeadings[] = {"Time (s)", "Direction", "Text", "Round Tri
 }  // namespace
 
 CommandLogModel::CommandLogModel(CommandLog& log, QObject* parent)
-    : QAbstractTableModel(parent), m_log(log) {
-    m_shownFirst = m_log.firstNumber();
-    m_shownCount = static_cast<int>(m_log.size());
+    : QAbstractTableModel(parent),
+      m_log(log),
+      m_shownFirst(m_log.firstNumber()),
+      m_shownCount(static_cast<int>(m_log.size())) {
     m_observing = m_log.changed.connect([this] {
         if (!m_catchUpPosted) {
             m_catchUpPosted = true;

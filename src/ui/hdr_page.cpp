@@ -144,7 +144,7 @@ QWidget* modeChoices(HdrPanel& panel, GeneratorState& state, const WidgetFactory
     auto* update = new QHBoxLayout;
     update->addWidget(factory.button(panel.Update_PB, "Update_PB", modes));
     update->addWidget(factory.text(texts::kUpdateHint, modes), 1);
-    static_cast<QVBoxLayout*>(modes->layout())->addLayout(update);
+    qobject_cast<QVBoxLayout*>(modes->layout())->addLayout(update);
     column->addWidget(modes);
     column->addWidget(radioBox(texts::kColorSpace, "GroupBox9", state.Color_Space, factory, box));
     column->addWidget(

@@ -47,7 +47,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
-            const auto& key = static_cast<const QKeyEvent&>(*event);
+            const auto& key = dynamic_cast<const QKeyEvent&>(*event);
             if (isTypedKey(key)) {
                 const int code = keyCode(key);
                 m_onKeyDown(code);

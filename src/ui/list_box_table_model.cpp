@@ -29,7 +29,10 @@ QString shownText(const std::string& cell) {
 // Sets a flag for the length of a scope.
 class FollowScope {
 public:
-    explicit FollowScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    explicit FollowScope(bool& flag) : m_flag(flag), m_old(flag) {
+        // NOLINTNEXTLINE(cppcoreguidelines-prefer-member-initializer): m_flag is a reference
+        m_flag = true;
+    }
     ~FollowScope() { m_flag = m_old; }
     FollowScope(const FollowScope&) = delete;
     FollowScope& operator=(const FollowScope&) = delete;
@@ -147,13 +150,13 @@ int ListBoxTableModel::draggedRow(const QMimeData* data) const {
     return ok && row >= 0 && row < m_rowCount ? row : -1;
 }
 
-bool ListBoxTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int, int,
-                                        const QModelIndex&) const {
+bool ListBoxTableModel::canDropMimeData(const QMimeData* data, Qt::DropAction action, int /*row*/,
+                                        int /*column*/, const QModelIndex& /*parent*/) const {
     return action == Qt::MoveAction && draggedRow(data) >= 0;
 }
 
-bool ListBoxTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int,
-                                     const QModelIndex& parent) {
+bool ListBoxTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
+                                     int /*column*/, const QModelIndex& parent) {
     const int from = draggedRow(data);
     if (action != Qt::MoveAction || from < 0) {
         return false;

@@ -17,7 +17,7 @@ namespace {
 
 QMenu* addMenu(QMenu* parent, QMenuBar* bar, std::string_view objectName, std::string_view title,
                MenuBarActions& result) {
-    QMenu* menu = parent ? parent->addMenu(toQt(title)) : bar->addMenu(toQt(title));
+    QMenu* menu = parent != nullptr ? parent->addMenu(toQt(title)) : bar->addMenu(toQt(title));
     menu->setObjectName(toQt(objectName));
     result.menus.push_back(menu);
     return menu;

@@ -114,6 +114,7 @@ RunChartView::RunChartView(RunResults& results, QWidget* parent)
     : QWidget(parent),
       m_results(results),
       m_toggle(new QCheckBox(QString::fromLatin1(texts::kTransferViewCaption), this)),
+      m_topRow(new QHBoxLayout),
       m_view(new QChartView(this)),
       m_chart(new QChart) {
     auto* column = new QVBoxLayout(this);
@@ -121,7 +122,6 @@ RunChartView::RunChartView(RunResults& results, QWidget* parent)
     column->setSpacing(2);
     m_toggle->setObjectName(QStringLiteral("ChartTransferView"));
     m_toggle->setEnabled(false);
-    m_topRow = new QHBoxLayout;
     m_topRow->addWidget(m_toggle);
     m_topRow->addStretch(1);
     column->addLayout(m_topRow);
@@ -256,11 +256,12 @@ void RunChartView::updateValues(const RunChart& next, Axes axes) {
     for (std::size_t i = 0; i < next.bars.size(); ++i) {
         QBarSet* set = bars->barSets().at(static_cast<qsizetype>(i));
         const std::vector<double>& values = next.bars[i].values;
-        const auto count = static_cast<qsizetype>(values.size());
+        // Qt Charts counts bars and categories in int.
+        const auto count = static_cast<int>(values.size());
         if (set->count() > count) {
             set->remove(count, set->count() - count);
         }
-        for (qsizetype v = 0; v < count; ++v) {
+        for (int v = 0; v < count; ++v) {
             const double value = values[static_cast<std::size_t>(v)];
             if (v >= set->count()) {
                 set->append(value);
@@ -294,16 +295,16 @@ void RunChartView::showAxis(QValueAxis* axis, const ChartAxis& model, Axes axes)
 
 void RunChartView::showCategories(QBarCategoryAxis* axis,
                                   const std::vector<std::string>& categories) {
-    const auto count = static_cast<qsizetype>(categories.size());
+    const auto count = static_cast<int>(categories.size());
     bool same = axis->count() <= count;
-    for (qsizetype c = 0; same && c < axis->count(); ++c) {
+    for (int c = 0; same && c < axis->count(); ++c) {
         same = axis->at(c) == toQt(categories[static_cast<std::size_t>(c)]);
     }
     if (!same) {
         axis->clear();
     }
     m_laidOutAnew = m_laidOutAnew || axis->count() != count;
-    for (qsizetype c = axis->count(); c < count; ++c) {
+    for (int c = axis->count(); c < count; ++c) {
         axis->append(toQt(categories[static_cast<std::size_t>(c)]));
     }
 }

@@ -13,7 +13,8 @@ public:
                std::string_view otherCaption) override;
     std::optional<std::string> chooseOpenFile() override { return std::nullopt; }
     using Dialogs::chooseSaveFile;
-    std::optional<std::string> chooseSaveFile(std::string_view, FileType) override {
+    std::optional<std::string> chooseSaveFile(std::string_view /*proposedName*/,
+                                              FileType /*type*/) override {
         return std::nullopt;
     }
 };

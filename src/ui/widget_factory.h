@@ -23,7 +23,7 @@ namespace kvr {
 
 class WidgetFactory {
 public:
-    explicit WidgetFactory(Binder binder) : m_binder(std::move(binder)) {}
+    explicit WidgetFactory(Binder binder) : m_binder(binder) {}
 
     const Binder& binder() const { return m_binder; }
 

@@ -15,8 +15,8 @@ using SteadyTime = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kDrainLimit{1000};
 // What Qt may hold of received bytes, and what the binding takes from it at once: a device that
 // floods the port fills these and then waits in the operating system, instead of in our memory.
-constexpr qint64 kQtReadBuffer = 64 * 1024;
-constexpr qint64 kPullLimit = 16 * 1024;
+constexpr qint64 kQtReadBuffer = qint64{64} * 1024;
+constexpr qint64 kPullLimit = qint64{16} * 1024;
 
 // Not faults of the device: the end of a wait, a setting a pseudo-terminal cannot take (DTR), the
 // all-clear Qt sends on open and on clearError, and a call on a closed port.
