@@ -163,7 +163,8 @@ void RunChartView::refresh(Axes axes) {
     m_toggle->setEnabled(m_results.kind() == RunKind::Grayscale);
     RunChart next = runChart(m_results, view());
     // A run like the last one (the usual case: the same run again) keeps the chart's series and
-    // axes: building them anew lays the whole chart out again, which costs many repaints.
+    // axes: building them anew lays the whole chart out again, and Qt Charts deletes the old axes
+    // only when the event loop next turns.
     if (sameShape(next, m_shown) && !m_chart->series().isEmpty()) {
         updateValues(next, axes);
     } else {
@@ -194,15 +195,16 @@ void RunChartView::rebuild(const RunChart& next) {
     if (next.kind == RunKind::None) {
         return;
     }
+    // Added before they are set: an axis has its orientation once it is on the chart.
     auto* y = new QValueAxis;
-    showAxis(y, next.y, Axes::Fit);
     y->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(y, Qt::AlignLeft);
+    showAxis(y, next.y, Axes::Fit);
     if (next.kind == RunKind::Grayscale) {
         auto* x = new QValueAxis;
-        showAxis(x, next.x, Axes::Fit);
         x->setLabelFormat(QStringLiteral("%d"));
         m_chart->addAxis(x, Qt::AlignBottom);
+        showAxis(x, next.x, Axes::Fit);
         for (const ChartLine& line : next.lines) {
             auto* series = new QLineSeries;
             series->setName(toQt(line.name));
