@@ -15,7 +15,11 @@ public:
         return Answer::OtherButton;
     }
     std::optional<std::string> chooseOpenFile() override { return std::nullopt; }
-    std::optional<std::string> chooseSaveFile(std::string_view) override { return std::nullopt; }
+    using Dialogs::chooseSaveFile;
+    std::optional<std::string> chooseSaveFile(std::string_view /*proposedName*/,
+                                              FileType /*type*/) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace kvr::fuzz

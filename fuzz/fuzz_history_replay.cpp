@@ -14,7 +14,6 @@
 #include "history/history_list.h"
 #include "history/history_replay.h"
 #include "link/command_channel.h"
-#include "panel/text_control.h"
 #include "state/generator_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -29,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kvr::fuzz::FuzzDialogs dialogs;
     kvr::GeneratorState state;
     kvr::HistoryList history(state, dialogs);
-    kvr::TextArea rxText;
-    kvr::HistoryReplay replay(state, channel, history, rxText);
+    kvr::HistoryReplay replay(state, channel, history);
 
     history.User_LB.appendRows(kvr::parseHistoryText(text));
     for (int r = 0; r < history.User_LB.rowCount(); ++r) {
