@@ -8,9 +8,9 @@
 
 using namespace kvr;
 using namespace kvr::test;
-using kvr::fake::PatchSpec;
+using kvr::fake::ServerPatch;
 
-Q_DECLARE_METATYPE(kvr::fake::PatchSpec)
+Q_DECLARE_METATYPE(kvr::fake::ServerPatch)
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr double kTenPercent = 0.3163;     // its square is 10 % of the screen
 constexpr double kTwentyPercent = 0.4473;  // 20 %
 constexpr double kNearTenEight = 0.3286;   // 10.8 %, the size marked at start
 
-std::string xml(const PatchSpec& spec) {
-    return kvr::fake::patchXml(spec).toStdString();
+std::string xml(const ServerPatch& served) {
+    return kvr::fake::patchXml(served).toStdString();
 }
 
 QStringList notes(const CommandLog& log) {
@@ -50,44 +50,44 @@ private slots:
 };
 
 void TestPatchSource::patch_sendsUserColourLines_data() {
-    QTest::addColumn<PatchSpec>("patch");
+    QTest::addColumn<ServerPatch>("patch");
     QTest::addColumn<bool>("fullRange");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("label");
 
     const double w = kNearTenEight;
-    QTest::newRow("10-bit window") << PatchSpec{940, 64, 512, 10, 0.3, 0.3, w, w} << false
+    QTest::newRow("10-bit window") << ServerPatch{940, 64, 512, 10, 0.3, 0.3, w, w} << false
                                    << QStringList{"UColorRGB10", "094000640512", "UColorWin"}
                                    << "User Color Window 940,64,512  10b";
     QTest::newRow("8-bit window times four")
-        << PatchSpec{235, 16, 16, 8, 0.3, 0.3, w, w} << false
+        << ServerPatch{235, 16, 16, 8, 0.3, 0.3, w, w} << false
         << QStringList{"UColorRGB10", "094000640064", "UColorWin"}
         << "User Color Window 235,16,16  8b";
     QTest::newRow("full field, shapes form")
-        << PatchSpec{940, 64, 512, 10, 0, 0, 1, 1, true} << false
+        << ServerPatch{940, 64, 512, 10, 0, 0, 1, 1, true} << false
         << QStringList{"UColorR10", "940", "UColorG10", "64", "UColorB10", "512", "UColorField"}
         << "User Color Field 940,64,512  10b";
     QTest::newRow("10-bit beyond the standard range")
-        << PatchSpec{1023, 0, 512, 10, 0.3, 0.3, w, w} << false
+        << ServerPatch{1023, 0, 512, 10, 0.3, 0.3, w, w} << false
         << QStringList{"UColorRGB10", "101900040512", "UColorWin"}
         << "User Color Window 1019,4,512  10b";
     QTest::newRow("10-bit full range keeps the ends")
-        << PatchSpec{1023, 0, 512, 10, 0.3, 0.3, w, w} << true
+        << ServerPatch{1023, 0, 512, 10, 0.3, 0.3, w, w} << true
         << QStringList{"UColorRGB10", "102300000512", "UColorWin"}
         << "User Color Window 1023,0,512  10b";
     // Clamped at 8 bits first, so the code stays a multiple of four.
     QTest::newRow("8-bit ends in standard range")
-        << PatchSpec{255, 0, 128, 8, 0, 0, 1, 1} << false
+        << ServerPatch{255, 0, 128, 8, 0, 0, 1, 1} << false
         << QStringList{"UColorR10", "1016", "UColorG10", "4", "UColorB10", "512", "UColorField"}
         << "User Color Field 254,1,128  8b";
     QTest::newRow("negative and huge codes")
-        << PatchSpec{-5, 99999, 0, 10, 0, 0, 1, 1} << true
+        << ServerPatch{-5, 99999, 0, 10, 0, 0, 1, 1} << true
         << QStringList{"UColorR10", "0", "UColorG10", "1023", "UColorB10", "0", "UColorField"}
         << "User Color Field 0,1023,0  10b";
 }
 
 void TestPatchSource::patch_sendsUserColourLines() {
-    QFETCH(PatchSpec, patch);
+    QFETCH(ServerPatch, patch);
     QFETCH(bool, fullRange);
     QFETCH(QStringList, lines);
     QFETCH(QString, label);

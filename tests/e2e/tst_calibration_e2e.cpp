@@ -26,7 +26,7 @@
 using namespace kvr;
 using namespace kvr::test;
 using kvr::fake::FakeCalibrationServer;
-using kvr::fake::PatchSpec;
+using kvr::fake::ServerPatch;
 
 namespace {
 
@@ -54,8 +54,8 @@ struct Program {
     MainWindow window;
 };
 
-QByteArray patch(const PatchSpec& spec) {
-    return kvr::fake::framed(kvr::fake::patchXml(spec));
+QByteArray patch(const ServerPatch& served) {
+    return kvr::fake::framed(kvr::fake::patchXml(served));
 }
 
 // A port nothing listens on (for now).

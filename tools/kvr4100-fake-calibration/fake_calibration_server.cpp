@@ -4,7 +4,7 @@
 
 namespace kvr::fake {
 
-QByteArray patchXml(const PatchSpec& p) {
+QByteArray patchXml(const ServerPatch& p) {
     const QString inner = QStringLiteral(
                               "<color red=\"%1\" green=\"%2\" blue=\"%3\" bits=\"%4\"/>"
                               "<background red=\"0\" green=\"0\" blue=\"0\" bits=\"%4\"/>"

@@ -13,7 +13,7 @@
 
 namespace kvr::fake {
 
-struct PatchSpec {
+struct ServerPatch {
     int red = 0;
     int green = 0;
     int blue = 0;
@@ -27,7 +27,7 @@ struct PatchSpec {
 };
 
 // The XML body of a patch message (a dark background).
-QByteArray patchXml(const PatchSpec& patch);
+QByteArray patchXml(const ServerPatch& patch);
 // The 4-byte big-endian length followed by the body.
 QByteArray framed(const QByteArray& body);
 // The 4-byte big-endian length alone, whatever the body that follows.

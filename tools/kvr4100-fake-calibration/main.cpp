@@ -6,14 +6,14 @@
 
 #include "fake_calibration_server.h"
 
-using kvr::fake::PatchSpec;
+using kvr::fake::ServerPatch;
 
 namespace {
 
 // The demonstration list: a 10-bit grey ramp in a 10 % window, an 8-bit patch, a larger window, a
 // code the standard range clamps, and a full field.
-std::vector<PatchSpec> demoPatches(int rampSteps) {
-    std::vector<PatchSpec> patches;
+std::vector<ServerPatch> demoPatches(int rampSteps) {
+    std::vector<ServerPatch> patches;
     for (int i = 0; i < rampSteps; ++i) {
         const int code = rampSteps > 1 ? 64 + (940 - 64) * i / (rampSteps - 1) : 512;
         patches.push_back({code, code, code, 10, 0.342, 0.342, 0.316, 0.316, i % 2 == 1});
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<QByteArray> chunks;
-    for (const PatchSpec& patch : demoPatches(steps)) {
+    for (const ServerPatch& patch : demoPatches(steps)) {
         chunks.push_back(kvr::fake::framed(kvr::fake::patchXml(patch)));
     }
     kvr::fake::FakeCalibrationServer server;
