@@ -188,16 +188,26 @@ bool withPairedChannel(Measure measure) {
     return measure(units.client, rig);
 }
 
+// Prints a figure and its floor, each as median (90th percentile), and the ratio of the medians
+// against its target; returns that ratio.
+double printAgainstFloor(const char* figureLabel, const std::vector<double>& figureUs,
+                         const char* floorLabel, const std::vector<double>& floorUs,
+                         double target) {
+    const double figureMedian = percentile(figureUs, 0.5);
+    const double floorMedian = percentile(floorUs, 0.5);
+    const double ratio = figureMedian / floorMedian;
+    std::printf("  %-34s %8.1f us  (%8.1f us)\n", figureLabel, figureMedian,
+                percentile(figureUs, 0.9));
+    std::printf("  %-34s %8.1f us  (%8.1f us)\n", floorLabel, floorMedian,
+                percentile(floorUs, 0.9));
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, target,
+                ratio <= target ? "PASS" : "FAIL");
+    return ratio;
+}
+
 void printRatio(const char* channelLabel, const Samples& samples) {
-    const double channelMedian = percentile(samples.channelUs, 0.5);
-    const double rawMedian = percentile(samples.rawUs, 0.5);
-    const double ratio = channelMedian / rawMedian;
-    std::printf("  %-30s %8.1f us  (%8.1f us)\n", channelLabel, channelMedian,
-                percentile(samples.channelUs, 0.9));
-    std::printf("  %-30s %8.1f us  (%8.1f us)\n", "raw termios floor", rawMedian,
-                percentile(samples.rawUs, 0.9));
-    std::printf("  ratio %.2f, target <= %.1f: %s\n", ratio, kRatioTarget,
-                ratio <= kRatioTarget ? "PASS" : "FAIL");
+    printAgainstFloor(channelLabel, samples.channelUs, "raw termios floor", samples.rawUs,
+                      kRatioTarget);
 }
 
 bool measureRoundTrips() {
@@ -313,19 +323,12 @@ bool measureHdrClick() {
         }
     }
 
-    const double clickMedian = percentile(clickUs, 0.5);
-    const double rawMedian = percentile(rawUs, 0.5);
-    const double ratio = clickMedian / rawMedian;
     std::printf(
         "click on \"HDR10_1\" to its last reply (%zu lines), %zu clicks, median (90th "
         "percentile):\n",
         rawLines.size(), clickUs.size());
-    std::printf("  window, controller, QtSerialPort   %8.1f us  (%8.1f us)\n", clickMedian,
-                percentile(clickUs, 0.9));
-    std::printf("  %zu raw termios round trips        %8.1f us  (%8.1f us)\n", rawLines.size(),
-                rawMedian, percentile(rawUs, 0.9));
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kHdrRatioTarget,
-                ratio <= kHdrRatioTarget ? "PASS" : "FAIL");
+    printAgainstFloor("window, controller, QtSerialPort", clickUs, "its raw termios round trips",
+                      rawUs, kHdrRatioTarget);
     return true;
 }
 
@@ -408,17 +411,10 @@ bool timeGrayscaleRuns(const char* title, bench::RawTermiosClient& client,
             rawSumUs.push_back(sum);
         }
     }
-    const double runMedian = percentile(runUs, 0.5);
-    const double rawMedian = percentile(rawSumUs, 0.5);
-    ratio = runMedian / rawMedian;
     std::printf("%s (%zu lines), %zu runs each, median (90th percentile):\n", title, lines.size(),
                 runUs.size());
-    std::printf("  Grayscale run                  %8.1f us  (%8.1f us)\n", runMedian,
-                percentile(runUs, 0.9));
-    std::printf("  sum of its raw round trips     %8.1f us  (%8.1f us)\n", rawMedian,
-                percentile(rawSumUs, 0.9));
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kRunRatioTarget,
-                ratio <= kRunRatioTarget ? "PASS" : "FAIL");
+    ratio = printAgainstFloor("Grayscale run", runUs, "sum of its raw round trips", rawSumUs,
+                              kRunRatioTarget);
     return true;
 }
 
@@ -589,19 +585,12 @@ bool measurePatchPacing() {
             rawSumUs.push_back(sum);
         }
     }
-    const double patchMedian = percentile(patchUs, 0.5);
-    const double rawMedian = percentile(rawSumUs, 0.5);
-    const double ratio = patchMedian / rawMedian;
     std::printf(
         "calibration patches (3 messages, %zu lines), %zu rounds each, median (90th "
         "percentile):\n",
         kPatchLines.size(), patchUs.size());
-    std::printf("  message to the unit's last reply %8.1f us  (%8.1f us)\n", patchMedian,
-                percentile(patchUs, 0.9));
-    std::printf("  sum of its raw round trips       %8.1f us  (%8.1f us)\n", rawMedian,
-                percentile(rawSumUs, 0.9));
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kPacingTarget,
-                ratio <= kPacingTarget ? "PASS" : "FAIL");
+    printAgainstFloor("message to the unit's last reply", patchUs, "sum of its raw round trips",
+                      rawSumUs, kPacingTarget);
     return true;
 }
 
