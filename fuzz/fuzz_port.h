@@ -1,25 +1,19 @@
 // A serial port for the fuzz targets: hands out a fixed stream of received bytes in slices, answers
-// each written line with a reply of its own when asked to, keeps what was written, and a clock
-// that moves only when a wait moves it, so a silent port times out without sleeping.
+// each written line with a reply of its own when asked to, and keeps what was written. Its clock is
+// the tests' fake clock, which moves only when a wait moves it, so a silent port times out without
+// sleeping.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "link/clock.h"
 #include "link/serial_port.h"
+#include "support/fake_clock.h"
 
 namespace kvr::fuzz {
 
-class FuzzClock final : public Clock {
-public:
-    Duration now() const override { return m_now; }
-    void sleepFor(Duration duration) override { m_now += duration; }
-
-private:
-    Duration m_now{};
-};
+using FuzzClock = test::FakeClock;
 
 class FuzzPort final : public SerialPort {
 public:
