@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,24 @@ bool withPairedChannel(Measure measure) {
         return false;
     }
     return measure(units.client, rig);
+}
+
+// The sum of the raw round trips of `lines`, each sent with its carriage return; nothing when a
+// reply was missing (said on standard error).
+std::optional<double> rawRoundTripsUs(bench::RawTermiosClient& client,
+                                      const std::vector<std::string>& lines) {
+    double sum = 0.0;
+    for (const std::string& line : lines) {
+        std::string reply;
+        const auto start = Clock::now();
+        const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
+        sum += microsecondsSince(start);
+        if (!ok) {
+            std::fprintf(stderr, "bench_round_trip: a raw reply to %s was missing\n", line.c_str());
+            return std::nullopt;
+        }
+    }
+    return sum;
 }
 
 // Prints a figure and its floor, each as median (90th percentile), and the ratio of the medians
@@ -384,17 +403,9 @@ bool timeGrayscaleRuns(const char* title, bench::RawTermiosClient& client,
     std::vector<double> rawSumUs;
     for (int i = 0; i < kRunWarmUp + kRuns; ++i) {
         const bool measured = i >= kRunWarmUp;
-        double sum = 0.0;
-        for (const std::string& line : lines) {
-            std::string reply;
-            const auto start = Clock::now();
-            const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
-            sum += microsecondsSince(start);
-            if (!ok) {
-                std::fprintf(stderr, "bench_round_trip: a raw reply to %s was missing\n",
-                             line.c_str());
-                return false;
-            }
+        const std::optional<double> sum = rawRoundTripsUs(client, lines);
+        if (!sum) {
+            return false;
         }
         const auto start = Clock::now();
         click();
@@ -408,7 +419,7 @@ bool timeGrayscaleRuns(const char* title, bench::RawTermiosClient& client,
         turnEventLoop();
         if (measured) {
             runUs.push_back(us);
-            rawSumUs.push_back(sum);
+            rawSumUs.push_back(*sum);
         }
     }
     std::printf("%s (%zu lines), %zu runs each, median (90th percentile):\n", title, lines.size(),
@@ -556,17 +567,9 @@ bool measurePatchPacing() {
     std::vector<double> patchUs;
     std::vector<double> rawSumUs;
     for (int i = 0; i < kPatchWarmUp + kPatchRounds; ++i) {
-        double sum = 0.0;
-        for (const std::string& line : kPatchLines) {
-            std::string reply;
-            const auto start = Clock::now();
-            const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
-            sum += microsecondsSince(start);
-            if (!ok) {
-                std::fprintf(stderr, "bench_round_trip: a raw reply to %s was missing\n",
-                             line.c_str());
-                return false;
-            }
+        const std::optional<double> sum = rawRoundTripsUs(client, kPatchLines);
+        if (!sum) {
+            return false;
         }
         replies = 0;
         double program = 0.0;
@@ -582,7 +585,7 @@ bool measurePatchPacing() {
         }
         if (i >= kPatchWarmUp) {
             patchUs.push_back(program);
-            rawSumUs.push_back(sum);
+            rawSumUs.push_back(*sum);
         }
     }
     std::printf(
