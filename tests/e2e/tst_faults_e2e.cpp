@@ -12,12 +12,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <functional>
 #include <vector>
 
 #include "app/preferences_file.h"
 #include "catalogue/pattern_catalogue.h"
 #include "hdr/hdr_rig.h"
+#include "link/clock.h"
+#include "link/command_channel.h"
 #include "link/connection.h"
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
@@ -39,13 +42,16 @@ const QStringList kFormatChange = {"HDFR59.94", "1080p60"};
 // The replay of the two rows (Send Next past the end of the list sends nothing).
 const QStringList kReplay = kRecording;
 const QString kPortError = qs(kvr::CommandChannel::kPortErrorText);
-// The largest pause of the event loop the user may see while the program talks to the unit. An
-// AddressSanitizer build runs the same code two to three times slower, and is held to that.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kMaxGapMs = 250;
-#else
-constexpr qint64 kMaxGapMs = 100;
-#endif
+// The largest pause of the event loop allowed while the program talks to a failing unit. What
+// this tells apart is a window frozen in a reply time-out (a send that waits after the link is
+// down costs a whole second for a query, five for a command) from a busy machine: a handler's
+// round trips take a few milliseconds each, and a loaded 2-core machine running the suite two
+// at a time (or an AddressSanitizer build, two to three times slower) stretches a turn to tens of
+// milliseconds. Half the shortest time-out leaves a wide margin on both sides.
+constexpr qint64 kMaxGapMs =
+    std::chrono::duration_cast<std::chrono::milliseconds>(
+        kvr::Clock::kTick * kvr::CommandChannel::kSendCmdWOAuthTimeoutTicks / 2)
+        .count();
 
 QStringList grayscaleRunStart() {
     return {"@InType?", "@BitDepth?", "UColorRGB10", "006400640064", "@Cval?", "UColorRGB10"};

@@ -133,6 +133,48 @@ void TestHistoryReplay::row_sendsItsRuleAndShowsIt_data() {
         << QStringList{"Color75(8)"} << "Color 75"
         << "User Color Window 99999999999999999999,-99999999999999999999,75.9  8b"
         << "N/A";
+    // The rules not played above, once each: with the ones above, every user-level rule once.
+    QTest::newRow("percent field")
+        << QStringList{"GrayField%", "109"} << QStringList{"UvalField", "109", "GFUser"}
+        << QStringList{"Grayfield(14)"} << "Grayfield"
+        << "User Grayfield 109%"
+        << "N/A";
+    QTest::newRow("10-bit window")
+        << QStringList{"GrayWindow10b", "940"}
+        << QStringList{"NormalGS", "UWindow10", "940", "GSUser"} << QStringList{"Grayscale100(13)"}
+        << gs100 << "User Gray Window 940 10-bit" << greyBorder;
+    QTest::newRow("percent checkerboard")
+        << QStringList{"Checkerboard%", "50"} << QStringList{"UvalChkrBd", "50", "UCheckerBd"}
+        << QStringList{"Special(10)"} << "Special"
+        << "User Checkerboard 50%"
+        << "N/A";
+    QTest::newRow("10-bit checkerboard")
+        << QStringList{"Checkerboard10b", "1019"} << QStringList{"UChkrBd10", "1019", "UCheckerBd"}
+        << QStringList{"Special(10)"} << "Special"
+        << "User Checkerboard 1019 10-bit"
+        << "N/A";
+    QTest::newRow("8-bit inverse checkerboard")
+        << QStringList{"InvCheckerboard8b", "200"} << QStringList{"UChkrBd10", "800", "UInvChkerBd"}
+        << QStringList{"Special(11)"} << "Special"
+        << "User Inv Checkerboard 200 8-bit"
+        << "N/A";
+    QTest::newRow("10-bit inverse checkerboard")
+        << QStringList{"InvCheckerboard10b", "64"} << QStringList{"UChkrBd10", "64", "UInvChkerBd"}
+        << QStringList{"Special(11)"} << "Special"
+        << "User Inv Checkerboard 64 10-bit"
+        << "N/A";
+    QTest::newRow("percent colour field")
+        << QStringList{"ColorField%", "", "100", "50", "25"}
+        << QStringList{"UvalColorR", "100", "UvalColorG", "50", "UvalColorB", "25", "UColorField"}
+        << QStringList{"Color100(15)"} << "Color 100"
+        << "User Color Field 100%,50%,25%"
+        << "N/A";
+    QTest::newRow("10-bit colour field")
+        << QStringList{"ColorField10b", "", "1019", "512", "4"}
+        << QStringList{"UColorR10", "1019", "UColorG10", "512", "UColorB10", "4", "UColorField"}
+        << QStringList{"Color100(15)"} << "Color 100"
+        << "User Color Field 1019,512,4  10b"
+        << "N/A";
     QTest::newRow("catalogue 50% window")
         << QStringList{"GSWindow50"} << QStringList{"NormalGS", "GS50"}
         << QStringList{"Grayscale100(7)"} << gs100 << "50% Window" << greyBorder;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "analyzer/analyzer_panel.h"
 #include "hdr/hdr_panel.h"
@@ -34,6 +36,23 @@ struct SignalRig : ChannelRig {
     explicit SignalRig(bool authorized = true, bool summit = true) : ChannelRig(authorized) {
         state.KestrelSummit = summit;
         state.setDefaultMarks();
+    }
+};
+
+// Every repaint of the watched labels as "Name text after N lines": a label announcing a choice
+// must be on screen before the choice's first command goes out.
+struct RepaintLog {
+    QStringList entries;
+    std::vector<Subscription> watching;
+
+    RepaintLog(const ScriptedUnit& unit, std::vector<std::pair<QString, Label*>> labels) {
+        for (const auto& [name, label] : labels) {
+            watching.push_back(label->repaintRequested.connect([this, &unit, name, label] {
+                entries.append(QString("%1 %2 after %3 lines")
+                                   .arg(name, textOf(*label))
+                                   .arg(unit.transcript.size()));
+            }));
+        }
     }
 };
 

@@ -31,6 +31,8 @@ private slots:
     void sequences_followTheUnitsOutputRules();
     void choices_leaveAtMostOneFormatMarked();
     void demoMode_sendsNothingButUpdatesPicture();
+    void label_repaintedBeforeCommandsGoOut_data();
+    void label_repaintedBeforeCommandsGoOut();
 };
 
 void TestFormatSelection::choice_sendsFrameRateThenFormatWord_data() {
@@ -203,6 +205,30 @@ void TestFormatSelection::demoMode_sendsNothingButUpdatesPicture() {
     QCOMPARE(textOf(rig.state.Format_LBL), QString("2160p59.94-420"));
     QCOMPARE(textOf(rig.state.Output_LBL), QString("YCbCr 4:2:0"));
     QVERIFY(rig.state.Previous_420());
+}
+
+void TestFormatSelection::label_repaintedBeforeCommandsGoOut_data() {
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("repaints");
+
+    QTest::newRow("2D, with a frame-rate word")
+        << int(F5994) << 1 << QStringList{"Format 1080p59.94 after 0 lines"};
+    QTest::newRow("2D, format word alone")
+        << int(F50) << 1 << QStringList{"Format 1080p50 after 0 lines"};
+    QTest::newRow("3D") << int(F3DTB) << 3 << QStringList{"Format 720p59.94 3D T-B after 0 lines"};
+}
+
+void TestFormatSelection::label_repaintedBeforeCommandsGoOut() {
+    QFETCH(int, family);
+    QFETCH(int, index);
+    QFETCH(QStringList, repaints);
+    SignalRig rig;
+    RepaintLog log(rig.unit,
+                   {{"Format", &rig.state.Format_LBL}, {"Output", &rig.state.Output_LBL}});
+    rig.state.formatArrays().at(family)->trigger(index);
+    QCOMPARE(log.entries, repaints);
+    QVERIFY(!rig.transcript().isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestFormatSelection)

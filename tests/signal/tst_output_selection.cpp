@@ -20,6 +20,8 @@ private slots:
     void rgbPc_runsAnalyzerHandlersBeforeOutputWord();
     void output_rewritesChannelCaptionsKeepingTheMark();
     void output_during420_clearsFormatDisplayKeepsPrevious420();
+    void labels_repaintedBeforeCommandsGoOut_data();
+    void labels_repaintedBeforeCommandsGoOut();
     void deepColor_sendsWordAndWritesLabel_data();
     void deepColor_sendsWordAndWritesLabel();
     void channels_sendSameWordForBothOutputFamilies_data();
@@ -151,6 +153,35 @@ void TestOutputSelection::output_during420_clearsFormatDisplayKeepsPrevious420()
     rig.state.F60.trigger(1);
     QCOMPARE(marksOf(rig.state.Output), QList<int>{2});
     QCOMPARE(rig.transcript(), (QStringList{"RGBVideo", "HDFR60.00", "1080p60"}));
+}
+
+void TestOutputSelection::labels_repaintedBeforeCommandsGoOut_data() {
+    QTest::addColumn<bool>("after420");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("repaints");
+
+    QTest::newRow("4:2:2, whose bit-depth word goes first")
+        << false << 0 << QStringList{"Output YCbCr 4:2:2 8-bit after 0 lines"};
+    QTest::newRow("RGB-PC, whose range follows")
+        << false << 4 << QStringList{"Output RGB-PC after 0 lines"};
+    QTest::newRow("after a 4:2:0 format, the format display cleared too")
+        << true << 3 << QStringList{"Output RGB-Video after 0 lines", "Format  after 0 lines"};
+}
+
+void TestOutputSelection::labels_repaintedBeforeCommandsGoOut() {
+    QFETCH(bool, after420);
+    QFETCH(int, index);
+    QFETCH(QStringList, repaints);
+    SignalRig rig;
+    if (after420) {
+        rig.state.F60.trigger(8);
+    }
+    rig.unit.clearTranscript();
+    RepaintLog log(rig.unit,
+                   {{"Output", &rig.state.Output_LBL}, {"Format", &rig.state.Format_LBL}});
+    rig.state.Output.trigger(index);
+    QCOMPARE(log.entries, repaints);
+    QVERIFY(!rig.transcript().isEmpty());
 }
 
 void TestOutputSelection::deepColor_sendsWordAndWritesLabel_data() {

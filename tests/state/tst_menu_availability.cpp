@@ -88,7 +88,12 @@ void TestMenuAvailability::pass_enablesWhatTheUnitCanProduce_data() {
         const QString edition = summit ? "Summit: " : "Kestrel: ";
         const QStringList always = summit ? QStringList{} : kestrel4K;
         QTest::newRow(qPrintable(edition + "start")) << Setup{summit} << always << QList<int>{2};
-        QTest::newRow(qPrintable(edition + "4:2:2 output, no deep colour"))
+        // One row per condition of each rule: both 4:2:2 outputs, both ways to require 10 bits,
+        // each family's 4:2:0 item.
+        QTest::newRow(qPrintable(edition + "4:2:2 8-bit output, no deep colour"))
+            << Setup{summit, NoFormat, 0, 0} << QStringList{"DeepColor(*)"} + always
+            << QList<int>{0};
+        QTest::newRow(qPrintable(edition + "4:2:2 10-bit output, no deep colour"))
             << Setup{summit, NoFormat, 0, 1} << QStringList{"DeepColor(*)"} + always
             << QList<int>{1};
         QTest::newRow(qPrintable(edition + "2160p30: no deep colour"))
@@ -100,6 +105,11 @@ void TestMenuAvailability::pass_enablesWhatTheUnitCanProduce_data() {
             << QStringList{"Output(0)", "DeepColor(0)"} + always + items420 << QList<int>{2};
         QTest::newRow(qPrintable(edition + "HDR10_1, Allow 8-bits"))
             << Setup{summit, NoFormat, 0, 2, 1, 0, 1} << always << QList<int>{2};
+        QTest::newRow(qPrintable(edition + "Rec 2020, HDR off, Standard 10-bits"))
+            << Setup{summit, NoFormat, 0, 2, 0, 1}
+            << QStringList{"Output(0)", "DeepColor(0)"} + always + items420 +
+                   QStringList{"Gray2Color(*)"}
+            << QList<int>{2};
         QTest::newRow(qPrintable(edition + "Rec 2020, HDR off, Allow 8-bits"))
             << Setup{summit, NoFormat, 0, 2, 0, 1, 1} << always + QStringList{"Gray2Color(*)"}
             << QList<int>{2};
@@ -108,6 +118,16 @@ void TestMenuAvailability::pass_enablesWhatTheUnitCanProduce_data() {
             << QList<int>{2};
         QTest::newRow(qPrintable(edition + "2160p60-420"))
             << Setup{summit, F60, 8, -1}
+            << (summit ? QStringList{} : QStringList{"Output(*)"}) + QStringList{"DeepColor(*)"} +
+                   always + QStringList{"Gray2Color(*)"}
+            << QList<int>{};
+        QTest::newRow(qPrintable(edition + "2160p59.94-420"))
+            << Setup{summit, F5994, 10, -1}
+            << (summit ? QStringList{} : QStringList{"Output(*)"}) + QStringList{"DeepColor(*)"} +
+                   always + QStringList{"Gray2Color(*)"}
+            << QList<int>{};
+        QTest::newRow(qPrintable(edition + "2160p50-420"))
+            << Setup{summit, F50, 8, -1}
             << (summit ? QStringList{} : QStringList{"Output(*)"}) + QStringList{"DeepColor(*)"} +
                    always + QStringList{"Gray2Color(*)"}
             << QList<int>{};
