@@ -65,7 +65,9 @@ void Binder::bind(QLineEdit* field, TextField& model) const {
             field->setText(text);
         }
     }));
-    QObject::connect(field, &QLineEdit::textEdited, field,
+    // Every change of the text but the binder's own (blocked above): typing, pasting and undo, and
+    // also setText() from an accessibility action or a completer, which textEdited never reports.
+    QObject::connect(field, &QLineEdit::textChanged, field,
                      [&model](const QString& text) { model.setText(text.toStdString()); });
 }
 
@@ -107,10 +109,12 @@ void Binder::bind(QCheckBox* box, CheckBox& model) const {
     };
     apply();
     keepWhileAlive(box, model.changed.connect(apply));
-    QObject::connect(box, &QCheckBox::clicked, box, [apply, &model](bool checked) {
+    // toggled, not clicked: an accessibility action toggles the box without a click. A click
+    // toggles it once and reports it once, so the handler still runs once per click.
+    QObject::connect(box, &QCheckBox::toggled, box, [apply, &model](bool checked) {
+        model.setChecked(checked);
         // Qt has already toggled the box; the model decides what it shows.
         apply();
-        model.setChecked(checked);
     });
 }
 
@@ -133,11 +137,19 @@ void Binder::bind(const std::vector<QAbstractButton*>& buttons, RadioGroup& mode
     };
     apply();
     keepWhileAlive(owner, model.changed.connect(apply));
-    QObject::connect(group, &QButtonGroup::idClicked, owner, [apply, &model](int id) {
-        apply();
-        // Re-selecting the selected button runs nothing: the model decides.
-        model.select(id);
-    });
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        // Whatever checked the button: a click, an arrow key, or an accessibility action, which
+        // toggles it without a click. Only the checking half counts: the button it replaces
+        // reports too, and so does one that our own update unchecks through the group. The
+        // exclusive group refuses to uncheck the selected button, so re-selecting it reports
+        // nothing and runs nothing.
+        QObject::connect(buttons[i], &QAbstractButton::toggled, owner, [apply, i, &model](bool on) {
+            if (on) {
+                model.select(i);
+                apply();
+            }
+        });
+    }
 }
 
 void Binder::bind(QComboBox* list, PopupList& model) const {
@@ -157,9 +169,12 @@ void Binder::bind(QComboBox* list, PopupList& model) const {
     };
     apply();
     keepWhileAlive(list, model.changed.connect(apply));
-    QObject::connect(list, &QComboBox::activated, list, [apply, &model](int row) {
-        apply();
+    // Any change of the current row that is not our own (blocked above), not only the user's pick
+    // that activated reports: a row set by keys, by the program or by an accessibility client.
+    // Picking the row already current changes nothing and reports nothing.
+    QObject::connect(list, &QComboBox::currentIndexChanged, list, [apply, &model](int row) {
         model.select(row);
+        apply();
     });
 }
 
@@ -177,7 +192,10 @@ void Binder::bind(const std::vector<QAction*>& actions, MenuItemArray& model) co
     for (int i = 0; i < static_cast<int>(actions.size()); ++i) {
         actions[i]->setCheckable(true);
         apply(i);
-        QObject::connect(actions[i], &QAction::triggered, actions[i], [apply, i, &model] {
+        // toggled rather than triggered: choosing a checkable item toggles it before it reports
+        // the trigger, so this sees every choice once, and also a mark toggled without a trigger
+        // (toggle() or setChecked() from anything but this binder, whose updates are blocked).
+        QObject::connect(actions[i], &QAction::toggled, actions[i], [apply, i, &model] {
             // Qt has already toggled the check mark; the handler sets the marks.
             apply(i);
             model.trigger(i);

@@ -129,7 +129,8 @@ void TestWindowActions::popupChoice_runsHandler() {
     WindowRig rig;
     auto* bauds = rig.find<QComboBox>("BaudPopup");
     rig.port.events.clear();
-    // What the toolkit reports when the user picks a row.
+    // What the toolkit does when the user picks a row: the row becomes current, then the pick is
+    // reported.
     bauds->setCurrentIndex(0);
     emit bauds->activated(0);
     QCOMPARE(rig.controller.link.BaudPopup.selected(), 0);
