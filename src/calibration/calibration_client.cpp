@@ -15,7 +15,10 @@ bool serverNotUpYet(QAbstractSocket::SocketError error) {
 
 }  // namespace
 
-CalibrationClient::CalibrationClient(PatchSource& source) : m_source(source) {
+CalibrationClient::CalibrationClient(CalibrationPanel& panel, PatchSource& source)
+    : m_panel(panel), m_source(source) {
+    m_panel.DisconnectCalibration.setHandler([this] { disconnect(); });
+    setStatus(Status::Idle);
     // Bounded: while a patch is being sent the rest waits in the network, not in memory.
     m_socket.setReadBufferSize(2 * static_cast<qint64>(MessageFramer::kMaxMessageBytes));
     m_retry.setSingleShot(true);
@@ -35,13 +38,18 @@ CalibrationClient::~CalibrationClient() {
     m_socket.abort();
 }
 
+void CalibrationClient::setStatus(Status status) {
+    m_status = status;
+    m_panel.DisconnectCalibration.setEnabled(status != Status::Idle);
+}
+
 void CalibrationClient::connectTo(const std::string& host, std::uint16_t port) {
     disconnect();
     m_host = host;
     m_port = port;
     m_peer = host + ":" + std::to_string(port);
     m_source.resetCount();
-    m_status = Status::Waiting;
+    setStatus(Status::Waiting);
     m_source.setConnectionText("connecting to " + m_peer, true);
     attempt();
 }
@@ -51,7 +59,7 @@ void CalibrationClient::disconnect() {
     if (m_status == Status::Idle) {
         return;
     }
-    m_status = Status::Idle;
+    setStatus(Status::Idle);
     m_closing = true;
     m_socket.abort();
     m_closing = false;
@@ -71,7 +79,7 @@ void CalibrationClient::attempt() {
 }
 
 void CalibrationClient::onConnected() {
-    m_status = Status::Connected;
+    setStatus(Status::Connected);
     m_source.setConnectionText("connected to " + m_peer, true);
 }
 
@@ -118,7 +126,7 @@ void CalibrationClient::onPeerClosed() {
         return;
     }
     const std::size_t unfinished = m_framer.pendingBytes();
-    m_status = Status::Idle;
+    setStatus(Status::Idle);
     m_framer.reset();
     if (unfinished > 0) {
         m_source.setConnectionText("the calibration software at " + m_peer +
@@ -133,7 +141,7 @@ void CalibrationClient::onPeerClosed() {
 }
 
 void CalibrationClient::fail(const std::string& reason) {
-    m_status = Status::Idle;
+    setStatus(Status::Idle);
     m_retry.stop();
     m_closing = true;
     m_socket.abort();

@@ -21,7 +21,9 @@ public:
 
     enum class Status { Idle, Waiting, Connected };
 
-    explicit CalibrationClient(PatchSource& source);
+    // Installs the handler of the panel's Disconnect and keeps it enabled while there is something
+    // to disconnect.
+    CalibrationClient(CalibrationPanel& panel, PatchSource& source);
     ~CalibrationClient();
     CalibrationClient(const CalibrationClient&) = delete;
     CalibrationClient& operator=(const CalibrationClient&) = delete;
@@ -35,6 +37,7 @@ public:
     const std::string& peer() const { return m_peer; }
 
 private:
+    void setStatus(Status status);
     void attempt();
     void onConnected();
     void onError(QAbstractSocket::SocketError error);
@@ -43,6 +46,7 @@ private:
     // Closes the connection for good with `reason` in the status area and the log.
     void fail(const std::string& reason);
 
+    CalibrationPanel& m_panel;
     PatchSource& m_source;
     QTcpSocket m_socket;
     QTimer m_retry;

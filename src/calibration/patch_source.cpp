@@ -104,7 +104,7 @@ void PatchSource::apply(const PatchCommands& commands) {
     for (std::size_t c = 0; c < levels.size(); ++c) {
         levels[c] = unsignedNumber(commands.levels[c]);
     }
-    if (m_panel.recordPatches) {
+    if (m_panel.RecordPatches.isChecked()) {
         m_history.appendUserRow(
             {std::string(p.historyNames[m]), "", levels[0], levels[1], levels[2]});
     }

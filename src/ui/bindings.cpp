@@ -118,6 +118,23 @@ void Binder::bind(QCheckBox* box, CheckBox& model) const {
     });
 }
 
+void Binder::bind(QAction* item, CheckBox& model) const {
+    auto apply = [item, &model] {
+        const QSignalBlocker blocker(item);
+        item->setChecked(model.isChecked());
+        item->setEnabled(model.isEnabled());
+    };
+    item->setCheckable(true);
+    apply();
+    keepWhileAlive(item, model.changed.connect(apply));
+    // Choosing the item toggles it before it reports the trigger; toggled also sees a mark set
+    // without a trigger.
+    QObject::connect(item, &QAction::toggled, item, [apply, &model](bool checked) {
+        model.setChecked(checked);
+        apply();
+    });
+}
+
 void Binder::bind(const std::vector<QAbstractButton*>& buttons, RadioGroup& model) const {
     if (buttons.empty()) {
         return;

@@ -36,6 +36,8 @@ public:
     // A menu item that does what a button of the panel does, enabled with it.
     void bind(QAction* item, PushButton& model) const;
     void bind(QCheckBox* box, CheckBox& model) const;
+    // A checkable menu item that is a check box of the panel.
+    void bind(QAction* item, CheckBox& model) const;
     // buttons[i] is button i of the group.
     void bind(const std::vector<QAbstractButton*>& buttons, RadioGroup& model) const;
     void bind(QComboBox* list, PopupList& model) const;

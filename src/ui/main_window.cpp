@@ -20,7 +20,6 @@
 #include "usb_page.h"
 #include "user_values_page.h"
 #include "widget_factory.h"
-#include "widget_subscriptions.h"
 #include "window_texts.h"
 
 namespace kvr {
@@ -59,6 +58,9 @@ void MainWindow::buildContent() {
     m_menus = buildMenuBar(menuBar(), m_controller.state, factory.binder());
     menuBar()->setObjectName(QStringLiteral("MenuBar1"));
     factory.binder().bind(m_menus.exportResults, m_controller.analyzer.ExportResults_BB);
+    factory.binder().bind(m_menus.disconnectCalibration,
+                          m_controller.calibrationPanel.DisconnectCalibration);
+    factory.binder().bind(m_menus.recordPatches, m_controller.calibrationPanel.RecordPatches);
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("Content"));
@@ -130,18 +132,6 @@ void MainWindow::connectMenus() {
     connect(m_menus.saveHistory, &QAction::triggered, this, &MainWindow::onSaveHistory);
     connect(m_menus.connectCalibration, &QAction::triggered, this,
             &MainWindow::onConnectCalibration);
-    // Enabled while a connection is up or being tried: every change of it shows in the status line.
-    auto disconnectable = [this] {
-        m_menus.disconnectCalibration->setEnabled(m_controller.calibration.status() !=
-                                                  CalibrationClient::Status::Idle);
-    };
-    disconnectable();
-    keepWhileAlive(this,
-                   m_controller.calibrationPanel.Calibration_LBL.changed.connect(disconnectable));
-    connect(m_menus.disconnectCalibration, &QAction::triggered, this,
-            [this] { m_controller.calibration.disconnect(); });
-    connect(m_menus.recordPatches, &QAction::toggled, this,
-            [this](bool on) { m_controller.calibrationPanel.recordPatches = on; });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
 }

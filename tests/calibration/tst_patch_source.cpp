@@ -167,7 +167,7 @@ void TestPatchSource::history_onlyWhenRecordingIsOn() {
     rig.controller.patchSource.receive(xml({235, 16, 16, 8, 0, 0, 1, 1}));
     QCOMPARE(rig.controller.history.User_LB.rowCount(), before);
 
-    rig.controller.calibrationPanel.recordPatches = true;
+    rig.controller.calibrationPanel.RecordPatches.setChecked(true);
     rig.controller.patchSource.receive(xml({235, 16, 16, 8, 0, 0, 1, 1}));
     QCOMPARE(rig.controller.history.User_LB.rowCount(), before + 1);
     QCOMPARE(rig.historyRow(before), (QStringList{"ColorField8b", "", "235", "16", "16"}));

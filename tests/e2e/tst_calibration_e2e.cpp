@@ -2,6 +2,7 @@
 // connects to it through its Calibration menu, and the emulator's transcript shows what the unit
 // received over the real serial binding. Broken input from the network leaves the program running
 // and talking to the unit.
+#include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -196,8 +197,11 @@ void TestCalibrationE2e::serverNotUpYet_retriedUntilItIs() {
     QTRY_COMPARE(lastLines(*m_emulator, 7), (QStringList{"UColorR10", "100", "UColorG10", "200",
                                                          "UColorB10", "300", "UColorField"}));
 
-    program.window.menuActions().disconnectCalibration->trigger();
+    QAction* disconnect = program.window.menuActions().disconnectCalibration;
+    QVERIFY(disconnect->isEnabled());
+    disconnect->trigger();
     QCOMPARE(program.controller.calibration.status(), CalibrationClient::Status::Idle);
+    QVERIFY(!disconnect->isEnabled());
     QVERIFY2(program.status().startsWith("disconnected from 127.0.0.1"),
              qPrintable(program.status()));
 }

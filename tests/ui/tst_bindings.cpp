@@ -42,6 +42,7 @@ struct BoundControls {
         });
         menu.mark(0);
         button.setHandler([this] { runs << QStringLiteral("button"); });
+        item.setHandler([this](bool on) { runs << (on ? "item on" : "item off"); });
         watches.push_back(field.changed.connect([this] { runs << "field " + qs(field.text()); }));
         watches.push_back(area.changed.connect([this] { runs << "area " + qs(area.text()); }));
 
@@ -60,6 +61,8 @@ struct BoundControls {
             menuItems.push_back(itemMenu->addAction(QString()));
         }
         binder.bind(menuItems, menu);
+        checkItem = itemMenu->addAction(QString());
+        binder.bind(checkItem, item);
         binder.bind(pushButton, button);
         parent.show();
     }
@@ -68,9 +71,10 @@ struct BoundControls {
         if (control == "radio") {
             return QAccessible::queryAccessibleInterface(radioButtons.at(index));
         }
-        if (control == "menu") {
+        if (control == "menu" || control == "item") {
             // An item has no widget of its own: it is a child of its menu's interface.
-            return QAccessible::queryAccessibleInterface(itemMenu)->child(index);
+            const int position = control == "menu" ? index : menu.count();
+            return QAccessible::queryAccessibleInterface(itemMenu)->child(position);
         }
         QWidget* widgets[] = {checkBox, lineEdit, textArea, combo, pushButton};
         const QStringList names{"check", "field", "area", "popup", "button"};
@@ -82,8 +86,8 @@ struct BoundControls {
         if (control == "radio") {
             return QString::number(radios.selected());
         }
-        if (control == "check") {
-            return check.isChecked() ? "checked" : "clear";
+        if (control == "check" || control == "item") {
+            return (control == "check" ? check : item).isChecked() ? "checked" : "clear";
         }
         if (control == "field") {
             return qs(field.text());
@@ -118,7 +122,7 @@ struct BoundControls {
             }
             return checked.join(',');
         }
-        if (control == "check") {
+        if (control == "check" || control == "item") {
             return accessible(control, 0)->state().checked ? "checked" : "clear";
         }
         if (control == "button") {
@@ -136,6 +140,7 @@ struct BoundControls {
     kvr::PopupList popup{{"9600", "19200", "38400"}, 0};
     kvr::MenuItemArray menu{"Output", {"A", "B", "C"}};
     kvr::PushButton button{"Send"};
+    kvr::CheckBox item{"Record Patches in History"};
     // After the models: the widgets go first.
     QWidget parent;
     std::vector<QAbstractButton*> radioButtons;
@@ -145,6 +150,7 @@ struct BoundControls {
     QComboBox* combo = new QComboBox(&parent);
     QMenu* itemMenu = new QMenu(&parent);
     std::vector<QAction*> menuItems;
+    QAction* checkItem = nullptr;
     QPushButton* pushButton = new QPushButton(&parent);
 };
 
@@ -256,6 +262,8 @@ void TestBindings::accessibilityAction_reachesModelOnce_data() {
     QTest::newRow("menu item array: mark toggled without a choice")
         << "menu" << 2 << "toggle"
         << "" << QStringList{"menu 2"} << "2";
+    QTest::newRow("checkable menu item: Press") << "item" << 0 << "Press"
+                                                << "" << QStringList{"item on"} << "checked";
     QTest::newRow("push button: Press") << "button" << 0 << "Press"
                                         << "" << QStringList{"button"} << "";
 }

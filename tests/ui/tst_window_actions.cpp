@@ -30,6 +30,7 @@ private slots:
     void deleteAll_answeredCancel_keepsRows();
     void deleteAll_answeredDeleteAll_emptiesList();
     void popupChoice_runsHandler();
+    void recordPatchesItem_andPanel_mirrorEachOther();
     void textField_andModel_mirrorEachOther();
     void commandField_returnSendsTypedCommand();
     void closing_runsShutdownOnce();
@@ -139,6 +140,19 @@ void TestWindowActions::popupChoice_runsHandler() {
     // Picking the row already selected runs nothing.
     emit bauds->activated(0);
     QCOMPARE(rig.port.events.size(), std::size_t{2});
+}
+
+void TestWindowActions::recordPatchesItem_andPanel_mirrorEachOther() {
+    WindowRig rig;
+    kvr::CheckBox& record = rig.controller.calibrationPanel.RecordPatches;
+    QAction* item = rig.window.menuActions().recordPatches;
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QVERIFY(record.isChecked());
+    record.setChecked(false);
+    QVERIFY(!item->isChecked());
+    // Nothing to disconnect at the start.
+    QVERIFY(!rig.window.menuActions().disconnectCalibration->isEnabled());
 }
 
 void TestWindowActions::textField_andModel_mirrorEachOther() {
