@@ -1,7 +1,7 @@
 #include "analyzer/result_files.h"
 
 #include "analyzer/result_export.h"
-#include "history/history_file.h"
+#include "files/atomic_write.h"
 
 namespace kvr {
 

@@ -1,6 +1,6 @@
 #include "app/command_log_file.h"
 
-#include "history/history_file.h"
+#include "files/atomic_write.h"
 
 namespace kvr {
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <utility>
 
+#include "files/set_aside.h"
 #include "history/history_file.h"
 
 namespace kvr {

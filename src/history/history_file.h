@@ -1,11 +1,10 @@
 // Reading and writing a history file on disk, shared by the File menu's history files and the
-// preferences file: a bounded reader, the set-aside of an unreadable file, and an atomic write.
+// preferences file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "panel/list_box.h"
@@ -23,19 +22,6 @@ struct HistoryFileRead {
 // Reads every row of the file (lines ending in LF, CRLF or CR), refusing a folder, a device, or a
 // file beyond the limits.
 HistoryFileRead readHistoryFile(const std::string& path);
-
-struct SetAsideResult {
-    bool moved = false;
-    std::string detail;  // the new path, or why the file could not be moved
-};
-// Renames the file to path + suffix, then path + suffix + "-1", "-2", ...: the first free name; an
-// earlier backup is never replaced.
-SetAsideResult setAsideFile(const std::string& path, std::string_view suffix);
-
-// Writes the contents to a temporary file beside path and renames it over path only when complete,
-// so a full disk or a crash leaves any earlier file in place. Empty on success, else why not, as a
-// clause after "because". Every file the program writes goes through here.
-std::string writeFileAtomically(const std::string& path, std::string_view contents);
 
 // Writes every row of the list to a temporary file and renames it over path only when complete,
 // so a full disk or a crash leaves any earlier file in place. Empty on success, else why not.
