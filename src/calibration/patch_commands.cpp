@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "catalogue/user_pattern_table.h"
 #include "panel/number_text.h"
 #include "state/generator_tables.h"
 #include "state/ten_bit_codes.h"
-#include "userlevels/user_pattern_table.h"
 
 namespace kvr {
 
@@ -70,10 +70,10 @@ PatchCommands patchCommands(const Patch& patch, bool fullRange, int currentWindo
 }
 
 std::string levelsText(const PatchCommands& commands) {
-    const auto m = static_cast<std::size_t>(commands.mode);
-    return plainNumber(commands.levels[0]) + std::string(kCodeColorSeparator) +
-           plainNumber(commands.levels[1]) + std::string(kCodeColorSeparator) +
-           plainNumber(commands.levels[2]) + std::string(kColorLabelMarks[m]);
+    const std::array<std::string, 3> levels{plainNumber(commands.levels[0]),
+                                            plainNumber(commands.levels[1]),
+                                            plainNumber(commands.levels[2])};
+    return colorLevelsText(commands.mode, {levels[0], levels[1], levels[2]});
 }
 
 }  // namespace kvr

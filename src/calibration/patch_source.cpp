@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "calibration/patch_message.h"
+#include "catalogue/user_pattern_table.h"
 #include "panel/number_text.h"
-#include "userlevels/user_pattern_table.h"
 
 namespace kvr {
 
@@ -108,9 +108,8 @@ void PatchSource::apply(const PatchCommands& commands) {
         m_history.appendUserRow(
             {std::string(p.historyNames[m]), "", levels[0], levels[1], levels[2]});
     }
-    m_state.Pattern_LBL.setText(
-        std::string(p.labelPrefix) + levels[0] + std::string(kCodeColorSeparator) + levels[1] +
-        std::string(kCodeColorSeparator) + levels[2] + std::string(kColorLabelMarks[m]));
+    m_state.Pattern_LBL.setText(std::string(p.labelPrefix) +
+                                colorLevelsText(commands.mode, {levels[0], levels[1], levels[2]}));
     m_state.Group_LBL.setText(std::string(p.group));
     m_state.ClearPatternCheckmarks();
     m_state.pattern(p.item.array).mark(p.item.index);

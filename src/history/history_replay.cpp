@@ -9,105 +9,39 @@
 #include <vector>
 
 #include "catalogue/pattern_catalogue.h"
+#include "catalogue/user_pattern_table.h"
 #include "panel/number_text.h"
 
 namespace kvr {
 
 namespace {
 
-// How a level cell becomes its command line: as written, or as four times its leading number
-// (an 8-bit level sent as its 10-bit code).
-enum class Level { AsWritten, TimesFour };
+constexpr std::size_t kGrayCell = 1;
+constexpr std::array<std::size_t, 3> kColorCells{2, 3, 4};
 
-constexpr int kGray = 1;
-constexpr int kRed = 2;
-constexpr int kGreen = 3;
-constexpr int kBlue = 4;
-
+// A user-level history name read back through the table the user pattern buttons record from:
+// the pattern it names and the mode its levels were written in.
 struct UserLevelRule {
-    std::string_view name;
-    std::string_view firstCommand;  // sent before the levels; empty for none
-    std::array<std::string_view, 3> levelCommands;
-    std::array<int, 3> levelCells;
-    int levelCount;
-    Level form;
-    std::string_view patternCommand;
-    // Pattern text: prefix, then the level cells joined by separator, then suffix.
-    std::string_view prefix, separator, suffix;
-    std::string_view group;
-    PatternLocation checkmark;
+    const GrayUserPattern* gray = nullptr;  // one of the two is set
+    const ColorUserPattern* color = nullptr;
+    UserValueMode mode = UserValueMode::Percent;
 };
 
-constexpr UserLevelRule grey(std::string_view name, std::string_view first,
-                             std::string_view levelCommand, Level form,
-                             std::string_view patternCommand, std::string_view prefix,
-                             std::string_view suffix, std::string_view group,
-                             PatternLocation checkmark) {
-    return {name,   first, {levelCommand}, {kGray}, 1,        form, patternCommand,
-            prefix, "",    suffix,         group,   checkmark};
+std::optional<UserLevelRule> findUserLevelRule(std::string_view name) {
+    for (const UserValueMode mode : kUserValueModes) {
+        for (const auto& gray : kGrayUserPatterns) {
+            if (gray.historyNames[modeIndex(mode)] == name) {
+                return UserLevelRule{.gray = &gray, .mode = mode};
+            }
+        }
+        for (const auto& color : kColorUserPatterns) {
+            if (color.historyNames[modeIndex(mode)] == name) {
+                return UserLevelRule{.color = &color, .mode = mode};
+            }
+        }
+    }
+    return std::nullopt;
 }
-
-constexpr UserLevelRule colour(std::string_view name, std::array<std::string_view, 3> commands,
-                               Level form, std::string_view patternCommand, std::string_view prefix,
-                               std::string_view separator, std::string_view suffix,
-                               std::string_view group, PatternLocation checkmark) {
-    return {name,      "",     commands,       {kRed, kGreen, kBlue},
-            3,         form,   patternCommand, prefix,
-            separator, suffix, group,          checkmark};
-}
-
-constexpr auto A = Level::AsWritten;
-constexpr auto X4 = Level::TimesFour;
-constexpr PatternLocation kUserField{PatternArray::Grayfield, 14};
-constexpr PatternLocation kUserWindow{PatternArray::Grayscale100, 13};
-constexpr PatternLocation kUserChecker{PatternArray::Special, 10};
-constexpr PatternLocation kUserInvChecker{PatternArray::Special, 11};
-constexpr PatternLocation kUserColorField{PatternArray::Color100, 15};
-constexpr PatternLocation kUserColorWindow{PatternArray::Color75, 8};
-constexpr std::array<std::string_view, 3> kPercentColour{"UvalColorR", "UvalColorG", "UvalColorB"};
-// Unlike the Color Window button, which sends "UColorRGB10" and one twelve-digit line, a replayed
-// colour window sends the three components separately, as the colour field does.
-constexpr std::array<std::string_view, 3> kCodeColour{"UColorR10", "UColorG10", "UColorB10"};
-
-// Tested in this order, before the catalogue. The names are those the user pattern buttons record.
-constexpr UserLevelRule kUserLevelRules[] = {
-    grey("GrayField%", "", "UvalField", A, "GFUser", "User Grayfield ", "%", "Grayfield",
-         kUserField),
-    grey("GrayField8b", "", "UField10", X4, "GFUser", "User Grayfield ", " 8-bit", "Grayfield",
-         kUserField),
-    grey("GrayField10b", "", "UField10", A, "GFUser", "User Grayfield ", " 10-bit", "Grayfield",
-         kUserField),
-    grey("GrayWindow%", "NormalGS", "UvalWindow", A, "GSUser", "User Gray Window ", "%",
-         "Grayscale 0%-100%", kUserWindow),
-    grey("GrayWindow8b", "NormalGS", "UWindow10", X4, "GSUser", "User Gray Window ", " 8-bit",
-         "Grayscale 0%-100%", kUserWindow),
-    grey("GrayWindow10b", "NormalGS", "UWindow10", A, "GSUser", "User Gray Window ", " 10-bit",
-         "Grayscale 0%-100%", kUserWindow),
-    grey("Checkerboard%", "", "UvalChkrBd", A, "UCheckerBd", "User Checkerboard ", "%", "Special",
-         kUserChecker),
-    grey("Checkerboard8b", "", "UChkrBd10", X4, "UCheckerBd", "User Checkerboard ", " 8-bit",
-         "Special", kUserChecker),
-    grey("Checkerboard10b", "", "UChkrBd10", A, "UCheckerBd", "User Checkerboard ", " 10-bit",
-         "Special", kUserChecker),
-    grey("InvCheckerboard%", "", "UvalChkrBd", A, "UInvChkerBd", "User Inv Checkerboard ", "%",
-         "Special", kUserInvChecker),
-    grey("InvCheckerboard8b", "", "UChkrBd10", X4, "UInvChkerBd", "User Inv Checkerboard ",
-         " 8-bit", "Special", kUserInvChecker),
-    grey("InvCheckerboard10b", "", "UChkrBd10", A, "UInvChkerBd", "User Inv Checkerboard ",
-         " 10-bit", "Special", kUserInvChecker),
-    colour("ColorField%", kPercentColour, A, "UColorField", "User Color Field ", "%,", "%",
-           "Color 100", kUserColorField),
-    colour("ColorWindow%", kPercentColour, A, "UColorWin", "User Color Window ", "%,", "%",
-           "Color 75", kUserColorWindow),
-    colour("ColorField8b", kCodeColour, X4, "UColorField", "User Color Field ", ",", "  8b",
-           "Color 100", kUserColorField),
-    colour("ColorWindow8b", kCodeColour, X4, "UColorWin", "User Color Window ", ",", "  8b",
-           "Color 75", kUserColorWindow),
-    colour("ColorField10b", kCodeColour, A, "UColorField", "User Color Field ", ",", "  10b",
-           "Color 100", kUserColorField),
-    colour("ColorWindow10b", kCodeColour, A, "UColorWin", "User Color Window ", ",", "  10b",
-           "Color 75", kUserColorWindow),
-};
 
 constexpr std::array<std::string_view, 5> kCellNames{"Pattern", "Gray", "Red", "Green", "Blue"};
 
@@ -152,42 +86,62 @@ std::string refusalFor(int column, std::string_view cell) {
     return {};
 }
 
-Plan userLevelPlan(const UserLevelRule& rule, const ListBox::Row& row) {
+// The level line of a cell: an 8-bit level goes as its 10-bit code (four times its leading
+// number), the other modes as written, after the check that keeps it one printable line.
+bool appendLevel(Plan& plan, UserValueMode mode, std::size_t column, std::string_view cell) {
+    if (mode == UserValueMode::EightBit) {
+        plan.lines.push_back(timesFour(cell));
+        return true;
+    }
+    plan.refusal = refusalFor(static_cast<int>(column), cell);
+    if (!plan.refusal.empty()) {
+        return false;
+    }
+    plan.lines.emplace_back(cell);
+    return true;
+}
+
+Plan grayPlan(const GrayUserPattern& p, UserValueMode mode, const ListBox::Row& row) {
     Plan plan;
-    plan.checkmark = rule.checkmark;
-    plan.group = rule.group;
-    plan.pattern = rule.prefix;
-    if (!rule.firstCommand.empty()) {
-        plan.lines.emplace_back(rule.firstCommand);
+    plan.checkmark = p.item;
+    plan.group = p.group;
+    if (!p.firstCommand.empty()) {
+        plan.lines.emplace_back(p.firstCommand);
     }
-    for (int k = 0; k < rule.levelCount; ++k) {
-        const int column = rule.levelCells[static_cast<std::size_t>(k)];
-        const std::string& cell = row[static_cast<std::size_t>(column)];
-        plan.lines.emplace_back(rule.levelCommands[static_cast<std::size_t>(k)]);
-        if (rule.form == Level::TimesFour) {
-            plan.lines.push_back(timesFour(cell));
-        } else {
-            if (plan.refusal = refusalFor(column, cell); !plan.refusal.empty()) {
-                return plan;
-            }
-            plan.lines.push_back(cell);
-        }
-        if (k > 0) {
-            plan.pattern += rule.separator;
-        }
-        plan.pattern += cell;
+    plan.lines.emplace_back(p.levelCommand(mode));
+    if (!appendLevel(plan, mode, kGrayCell, row[kGrayCell])) {
+        return plan;
     }
-    plan.pattern += rule.suffix;
-    plan.lines.emplace_back(rule.patternCommand);
+    plan.lines.emplace_back(p.patternCommand);
+    plan.pattern =
+        std::string(p.labelPrefix) + row[kGrayCell] + std::string(kGrayLabelMarks[modeIndex(mode)]);
+    return plan;
+}
+
+// Unlike the Color Window button, which sends "UColorRGB10" and one twelve-digit line, a replayed
+// colour window sends the three components separately, as the colour field does.
+Plan colorPlan(const ColorUserPattern& p, UserValueMode mode, const ListBox::Row& row) {
+    Plan plan;
+    plan.checkmark = p.item;
+    plan.group = p.group;
+    for (std::size_t c = 0; c < kColorCells.size(); ++c) {
+        plan.lines.emplace_back(colorLevelCommands(mode)[c]);
+        if (!appendLevel(plan, mode, kColorCells[c], row[kColorCells[c]])) {
+            return plan;
+        }
+    }
+    plan.lines.emplace_back(p.patternCommand);
+    plan.pattern =
+        std::string(p.labelPrefix) +
+        colorLevelsText(mode, {row[kColorCells[0]], row[kColorCells[1]], row[kColorCells[2]]});
     return plan;
 }
 
 Plan planFor(const ListBox::Row& row, const GeneratorState& state) {
     const std::string& name = row[0];
-    for (const auto& rule : kUserLevelRules) {
-        if (rule.name == name) {
-            return userLevelPlan(rule, row);
-        }
+    if (const auto rule = findUserLevelRule(name)) {
+        return rule->gray != nullptr ? grayPlan(*rule->gray, rule->mode, row)
+                                     : colorPlan(*rule->color, rule->mode, row);
     }
     Plan plan;
     plan.pattern = name;

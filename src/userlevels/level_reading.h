@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace kvr {
+#include "catalogue/user_pattern_table.h"
 
-// The unit in which levels are typed, recorded and shown (index of UserValuesRB).
-enum class UserValueMode { Percent = 0, EightBit = 1, TenBit = 2 };
+namespace kvr {
 
 // Button 0 means percent, button 1 means 8-bit, anything else 10-bit.
 UserValueMode userValueModeFor(int selectedButton);

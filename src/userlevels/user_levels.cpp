@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "userlevels/user_pattern_table.h"
+#include "catalogue/user_pattern_table.h"
 
 namespace kvr {
 

@@ -29,7 +29,7 @@ void UserPatterns::pressGray(GrayButton button) {
     const auto m = static_cast<std::size_t>(mode);
     const Level level = m_levels.readLevel(m_panel.Gray_TF);
 
-    m_channel.SendCommand(mode == UserValueMode::Percent ? p.percentCommand : p.codeCommand);
+    m_channel.SendCommand(p.levelCommand(mode));
     // Row and label show the level in the unit of the mode; only the command carries the code.
     m_history.appendUserRow({std::string(p.historyNames[m]), level.text, "", "", ""});
     m_state.Pattern_LBL.setText(std::string(p.labelPrefix) + level.text +
@@ -54,16 +54,15 @@ void UserPatterns::pressColor(ColorButton button) {
     const bool percent = mode == UserValueMode::Percent;
     if (percent) {
         for (std::size_t c = 0; c < levels.size(); ++c) {
-            m_channel.SendCommand(kPercentColorCommands[c]);
+            m_channel.SendCommand(colorLevelCommands(mode)[c]);
             m_channel.SendCommand(levels[c].text);
         }
     }
     m_history.appendUserRow(
         {std::string(p.historyNames[m]), "", levels[0].text, levels[1].text, levels[2].text});
-    const std::string separator(percent ? kPercentColorSeparator : kCodeColorSeparator);
-    m_state.Pattern_LBL.setText(std::string(p.labelPrefix) + levels[0].text + separator +
-                                levels[1].text + separator + levels[2].text +
-                                std::string(kColorLabelMarks[m]));
+    m_state.Pattern_LBL.setText(
+        std::string(p.labelPrefix) +
+        colorLevelsText(mode, {levels[0].text, levels[1].text, levels[2].text}));
     m_state.Pattern_LBL.repaintNow();
     if (!percent) {
         std::array<std::int32_t, 3> codes{};
@@ -75,7 +74,7 @@ void UserPatterns::pressColor(ColorButton button) {
             m_channel.SendCommand(joinedCodes(codes[0], codes[1], codes[2]));
         } else {
             for (std::size_t c = 0; c < codes.size(); ++c) {
-                m_channel.SendCommand(kCodeColorCommands[c]);
+                m_channel.SendCommand(colorLevelCommands(mode)[c]);
                 m_channel.SendCommand(unsignedNumber(codes[c]));
             }
         }
@@ -87,7 +86,7 @@ void UserPatterns::pressColor(ColorButton button) {
     showPattern(p.item);
 }
 
-void UserPatterns::showPattern(MenuItemRef item) {
+void UserPatterns::showPattern(PatternLocation item) {
     m_state.ClearPatternCheckmarks();
     m_state.pattern(item.array).mark(item.index);
     m_state.UpdateWindowsBorderStatus();

@@ -2,11 +2,11 @@
 // grey level, and a colour window and field at the red, green and blue levels.
 #pragma once
 
+#include "catalogue/user_pattern_table.h"
 #include "history/history_list.h"
 #include "link/command_channel.h"
 #include "state/generator_state.h"
 #include "userlevels/user_levels.h"
-#include "userlevels/user_pattern_table.h"
 
 namespace kvr {
 
@@ -22,7 +22,7 @@ public:
     void pressColor(ColorButton button);
 
 private:
-    void showPattern(MenuItemRef item);
+    void showPattern(PatternLocation item);
 
     UserLevelsPanel& m_panel;
     const UserLevels& m_levels;

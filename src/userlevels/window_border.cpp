@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include "catalogue/user_pattern_table.h"
 #include "panel/number_text.h"
 #include "state/generator_tables.h"
-#include "userlevels/user_pattern_table.h"
 
 namespace kvr {
 

@@ -491,7 +491,7 @@ void TestUserPatterns::customBorder_staysAcrossModeChangeAndWindowSets() {
 
 void TestUserPatterns::checkmarkItems_areTheUserValueItems() {
     const GeneratorState state;
-    auto captionOf = [&state](MenuItemRef item) {
+    auto captionOf = [&state](PatternLocation item) {
         return QString::fromStdString(state.pattern(item.array).caption(item.index));
     };
     QCOMPARE(captionOf(kGrayUserPatterns[0].item), QStringLiteral("User-Value Field"));
