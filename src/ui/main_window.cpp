@@ -1,12 +1,9 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,10 +25,6 @@ namespace {
 constexpr int kMargin = 20;
 constexpr int kTabsWidth = 792;
 constexpr int kTabsHeight = 475;
-constexpr const char* kSettingsFileName = "KVR-4100 Desktop.ini";
-constexpr const char* kCommandLogVisibleKey = "CommandLog/visible";
-constexpr const char* kCalibrationHostKey = "Calibration/host";
-constexpr const char* kCalibrationPortKey = "Calibration/port";
 }  // namespace
 
 MainWindow::MainWindow(Controller& controller, QWidget* parent)
@@ -51,6 +44,7 @@ MainWindow::MainWindow(Controller& controller, QWidget* parent)
     buildCommandLog();
     connectMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    restoreLayout();
 }
 
 void MainWindow::buildContent() {
@@ -97,25 +91,42 @@ void MainWindow::buildCommandLog() {
     addDockWidget(Qt::BottomDockWidgetArea, m_commandLog);
     // Hidden at the first start; afterwards as the user last left it.
     const auto settings = windowSettings();
-    m_commandLog->setVisible(settings && settings->value(kCommandLogVisibleKey, false).toBool());
+    m_commandLog->setVisible(settings && settings->commandLogVisible());
     m_menus.view->addAction(m_commandLog->toggleViewAction());
     connect(m_commandLog->toggleViewAction(), &QAction::triggered, this,
             [this] { rememberCommandLogVisibility(); });
 }
 
-std::unique_ptr<QSettings> MainWindow::windowSettings() const {
-    const std::string preferences = m_controller.preferences.path();
-    if (preferences.empty()) {
-        return nullptr;
-    }
-    const QString folder = QFileInfo(QString::fromStdString(preferences)).absolutePath();
-    return std::make_unique<QSettings>(
-        QDir(folder).filePath(QString::fromLatin1(kSettingsFileName)), QSettings::IniFormat);
+std::optional<WindowSettings> MainWindow::windowSettings() const {
+    return WindowSettings::besidePreferences(m_controller.preferences.path());
 }
 
 void MainWindow::rememberCommandLogVisibility() const {
-    if (const auto settings = windowSettings()) {
-        settings->setValue(kCommandLogVisibleKey, !m_commandLog->isHidden());
+    if (auto settings = windowSettings()) {
+        settings->setCommandLogVisible(!m_commandLog->isHidden());
+    }
+}
+
+void MainWindow::restoreLayout() {
+    const auto settings = windowSettings();
+    if (!settings) {
+        return;
+    }
+    const bool logVisible = !m_commandLog->isHidden();
+    if (const QByteArray state = settings->windowState(); !state.isEmpty()) {
+        restoreState(state);
+    }
+    // The View menu's choice is written the moment it is made, so it wins over the layout.
+    m_commandLog->setVisible(logVisible);
+    // restoreGeometry moves a window whose monitor is gone onto one that is there.
+    if (const QByteArray geometry = settings->windowGeometry(); !geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    }
+}
+
+void MainWindow::rememberLayout() const {
+    if (auto settings = windowSettings()) {
+        settings->setWindowLayout(saveGeometry(), saveState());
     }
 }
 
@@ -153,23 +164,19 @@ void MainWindow::onSaveHistory() {
 }
 
 void MainWindow::onConnectCalibration() {
-    const auto settings = windowSettings();
+    auto settings = windowSettings();
     CalibrationAddress proposed{QString::fromLatin1(CalibrationClient::kDefaultHost),
                                 CalibrationClient::kDefaultPort};
     if (settings) {
-        proposed.host = settings->value(kCalibrationHostKey, proposed.host).toString();
-        const int port = settings->value(kCalibrationPortKey, proposed.port).toInt();
-        if (port > 0 && port <= 65535) {
-            proposed.port = static_cast<std::uint16_t>(port);
-        }
+        proposed.host = settings->calibrationHost(proposed.host);
+        proposed.port = settings->calibrationPort(proposed.port);
     }
     const auto chosen = askCalibrationAddress(proposed, this);
     if (!chosen) {
         return;
     }
     if (settings) {
-        settings->setValue(kCalibrationHostKey, chosen->host);
-        settings->setValue(kCalibrationPortKey, chosen->port);
+        settings->setCalibrationAddress(chosen->host, chosen->port);
     }
     m_controller.calibration.connectTo(chosen->host.toStdString(), chosen->port);
 }
@@ -191,6 +198,7 @@ void MainWindow::shutDownOnce() {
     }
     m_shutDown = true;
     rememberCommandLogVisibility();
+    rememberLayout();
     m_controller.shutdown();
 }
 

@@ -4,13 +4,13 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <memory>
+#include <optional>
 
 #include "about_window.h"
+#include "app/window_settings.h"
 #include "menu_bar_builder.h"
 
 QT_BEGIN_NAMESPACE
-class QSettings;
 class QTabWidget;
 QT_END_NAMESPACE
 
@@ -56,9 +56,12 @@ private:
     void buildContent();
     void buildCommandLog();
     void connectMenus();
-    // The window's own settings beside the preferences file; null when there is no such folder.
-    std::unique_ptr<QSettings> windowSettings() const;
+    // The window's own settings beside the preferences file; none when there is no such folder.
+    std::optional<WindowSettings> windowSettings() const;
     void rememberCommandLogVisibility() const;
+    // The window's place and dock layout as the user last left them, kept on a screen.
+    void restoreLayout();
+    void rememberLayout() const;
 
     Controller& m_controller;
     MenuBarActions m_menus;

@@ -1,0 +1,72 @@
+#include "app/window_settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace kvr {
+
+namespace {
+
+// Each key once; a renamed key would lose what users have set.
+constexpr const char* kCalibrationHostKey = "Calibration/host";
+constexpr const char* kCalibrationPortKey = "Calibration/port";
+constexpr const char* kCommandLogVisibleKey = "CommandLog/visible";
+constexpr bool kCommandLogVisibleDefault = false;
+constexpr const char* kGeometryKey = "Window/geometry";
+constexpr const char* kStateKey = "Window/state";
+
+}  // namespace
+
+std::optional<WindowSettings> WindowSettings::besidePreferences(
+    const std::string& preferencesPath) {
+    if (preferencesPath.empty()) {
+        return std::nullopt;
+    }
+    const QString folder = QFileInfo(QString::fromStdString(preferencesPath)).absolutePath();
+    return WindowSettings(std::make_unique<QSettings>(
+        QDir(folder).filePath(QString::fromLatin1(kFileName)), QSettings::IniFormat));
+}
+
+WindowSettings::WindowSettings(std::unique_ptr<QSettings> store) : m_store(std::move(store)) {}
+WindowSettings::WindowSettings(WindowSettings&&) noexcept = default;
+WindowSettings& WindowSettings::operator=(WindowSettings&&) noexcept = default;
+WindowSettings::~WindowSettings() = default;
+
+QString WindowSettings::calibrationHost(const QString& fallback) const {
+    return m_store->value(kCalibrationHostKey, fallback).toString();
+}
+
+std::uint16_t WindowSettings::calibrationPort(std::uint16_t fallback) const {
+    bool number = false;
+    const int port = m_store->value(kCalibrationPortKey).toInt(&number);
+    return number && port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : fallback;
+}
+
+void WindowSettings::setCalibrationAddress(const QString& host, std::uint16_t port) {
+    m_store->setValue(kCalibrationHostKey, host);
+    m_store->setValue(kCalibrationPortKey, port);
+}
+
+bool WindowSettings::commandLogVisible() const {
+    return m_store->value(kCommandLogVisibleKey, kCommandLogVisibleDefault).toBool();
+}
+
+void WindowSettings::setCommandLogVisible(bool visible) {
+    m_store->setValue(kCommandLogVisibleKey, visible);
+}
+
+QByteArray WindowSettings::windowGeometry() const {
+    return m_store->value(kGeometryKey).toByteArray();
+}
+
+QByteArray WindowSettings::windowState() const {
+    return m_store->value(kStateKey).toByteArray();
+}
+
+void WindowSettings::setWindowLayout(const QByteArray& geometry, const QByteArray& state) {
+    m_store->setValue(kGeometryKey, geometry);
+    m_store->setValue(kStateKey, state);
+}
+
+}  // namespace kvr

@@ -1,0 +1,51 @@
+// The window's own settings, kept in "KVR-4100 Desktop.ini" beside the preferences file (the
+// history stays in the preferences file itself): every key is named once here, with its default.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+QT_BEGIN_NAMESPACE
+class QSettings;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class WindowSettings {
+public:
+    static constexpr const char* kFileName = "KVR-4100 Desktop.ini";
+
+    // The settings beside the given preferences file; none when the program runs without one.
+    static std::optional<WindowSettings> besidePreferences(const std::string& preferencesPath);
+
+    WindowSettings(WindowSettings&&) noexcept;
+    WindowSettings& operator=(WindowSettings&&) noexcept;
+    ~WindowSettings();
+
+    // Calibration > Connect: the calibration software's address as last entered; the client's
+    // defaults before that, and the default port for a stored one that is not a TCP port.
+    QString calibrationHost(const QString& fallback) const;
+    std::uint16_t calibrationPort(std::uint16_t fallback) const;
+    void setCalibrationAddress(const QString& host, std::uint16_t port);
+
+    // View > Command Log: hidden at the first start.
+    bool commandLogVisible() const;
+    void setCommandLogVisible(bool visible);
+
+    // The window's place and its dock layout, as QWidget::saveGeometry and QMainWindow::saveState
+    // write them; empty before the first close.
+    QByteArray windowGeometry() const;
+    QByteArray windowState() const;
+    void setWindowLayout(const QByteArray& geometry, const QByteArray& state);
+
+private:
+    explicit WindowSettings(std::unique_ptr<QSettings> store);
+
+    std::unique_ptr<QSettings> m_store;
+};
+
+}  // namespace kvr

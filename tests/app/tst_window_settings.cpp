@@ -1,0 +1,78 @@
+// The window's settings file: what is set comes back in the next run, and a stored value that is
+// not what its key holds (edited by hand, or from a newer version) gives the default.
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/window_settings.h"
+
+namespace {
+
+std::string preferencesIn(const QTemporaryDir& folder) {
+    return QDir(folder.path()).filePath(QStringLiteral("KVR-4100 Desktop.pref")).toStdString();
+}
+
+}  // namespace
+
+class TestWindowSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void values_comeBackInTheNextRun();
+    void storedPort_outsideTcpPortsGivesTheDefault_data();
+    void storedPort_outsideTcpPortsGivesTheDefault();
+    void noPreferencesFile_noSettings();
+};
+
+void TestWindowSettings::values_comeBackInTheNextRun() {
+    QTemporaryDir folder;
+    {
+        auto first = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
+        QVERIFY(first.has_value());
+        QCOMPARE(first->calibrationHost(QStringLiteral("fallback")), QStringLiteral("fallback"));
+        QCOMPARE(first->commandLogVisible(), false);
+        QVERIFY(first->windowGeometry().isEmpty());
+        first->setCalibrationAddress(QStringLiteral("10.0.0.7"), 20102);
+        first->setCommandLogVisible(true);
+        first->setWindowLayout("geometry bytes", "state bytes");
+    }
+    QVERIFY(QFile::exists(folder.filePath(QString::fromLatin1(kvr::WindowSettings::kFileName))));
+    const auto next = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
+    QCOMPARE(next->calibrationHost(QStringLiteral("fallback")), QStringLiteral("10.0.0.7"));
+    QCOMPARE(next->calibrationPort(1), std::uint16_t{20102});
+    QCOMPARE(next->commandLogVisible(), true);
+    QCOMPARE(next->windowGeometry(), QByteArray("geometry bytes"));
+    QCOMPARE(next->windowState(), QByteArray("state bytes"));
+}
+
+void TestWindowSettings::storedPort_outsideTcpPortsGivesTheDefault_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a port") << "20002" << 20002;
+    QTest::newRow("highest") << "65535" << 65535;
+    QTest::newRow("zero") << "0" << 4242;
+    QTest::newRow("too large") << "65536" << 4242;
+    QTest::newRow("negative") << "-1" << 4242;
+    QTest::newRow("not a number") << "port" << 4242;
+}
+
+void TestWindowSettings::storedPort_outsideTcpPortsGivesTheDefault() {
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    QTemporaryDir folder;
+    {
+        QSettings file(folder.filePath(QString::fromLatin1(kvr::WindowSettings::kFileName)),
+                       QSettings::IniFormat);
+        file.setValue("Calibration/port", stored);
+    }
+    const auto settings = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
+    QCOMPARE(int{settings->calibrationPort(4242)}, expected);
+}
+
+void TestWindowSettings::noPreferencesFile_noSettings() {
+    QVERIFY(!kvr::WindowSettings::besidePreferences("").has_value());
+}
+
+QTEST_MAIN(TestWindowSettings)
+#include "tst_window_settings.moc"
