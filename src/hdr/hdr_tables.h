@@ -26,6 +26,12 @@ inline constexpr std::string_view kMinLWord = "HDR_MinL";
 inline constexpr std::string_view kMaxCLLWord = "HDR_MaxCLL";
 inline constexpr std::string_view kMaxFALLWord = "HDR_MaxFALL";
 
+// The captions of the luminance fields that are sent as typed: the window shows them beside the
+// fields, and a message that refuses a field's text names the field by them.
+inline constexpr std::string_view kMaxLCaption = "Max L";
+inline constexpr std::string_view kMaxCLLCaption = "Max CLL";
+inline constexpr std::string_view kMaxFALLCaption = "Max FALL";
+
 // Indexed like the buttons of Color_Space: "Rec 709", "Rec 2020".
 inline constexpr std::array<std::string_view, 2> kColorSpaceCommands{"Rec709", "Rec2020"};
 inline constexpr int kRec709 = 0;

@@ -53,16 +53,4 @@ std::string minLuminanceText(std::string_view text) {
     return plainNumber(tenThousandths(text));
 }
 
-std::string asTypedValue(std::string_view text) {
-    std::string value;
-    value.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
-            value.push_back(c);
-        }
-    }
-    return value;
-}
-
 }  // namespace kvr

@@ -1,5 +1,5 @@
 // How the values of an HDR metadata set are written for the unit: chromaticity codes and the
-// minimum luminance in steps of 0.0001, and the as-typed luminance values made safe for one line.
+// minimum luminance in steps of 0.0001. The other luminance values go as typed.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +20,5 @@ std::string chromaticityCode(std::string_view x, std::string_view y);
 // The minimum luminance times 10000 without leading zeros: "0.0050" -> "50". Zero is "0": the unit
 // needs a number on the value line.
 std::string minLuminanceText(std::string_view text);
-
-// A luminance field sent as typed, except that control characters are dropped: a carriage return
-// or line feed would split the value into two command lines, and the others are not text.
-std::string asTypedValue(std::string_view text);
 
 }  // namespace kvr

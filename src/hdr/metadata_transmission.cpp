@@ -2,6 +2,7 @@
 
 #include "hdr/hdr_tables.h"
 #include "hdr/metadata_encoding.h"
+#include "link/typed_value.h"
 
 namespace kvr {
 
@@ -18,15 +19,31 @@ std::vector<std::string> metadataLines(const HdrMetadataSet& set, std::string_vi
         std::string(kWhiteWord),
         chromaticityCode(set.White_x.text(), set.White_y.text()),
         std::string(kMaxLWord),
-        asTypedValue(set.MaxL.text()),
+        set.MaxL.text(),
         std::string(kMinLWord),
         minLuminanceText(set.MinL.text()),
         std::string(kMaxCLLWord),
-        asTypedValue(set.MaxCLL.text()),
+        set.MaxCLL.text(),
         std::string(kMaxFALLWord),
-        asTypedValue(set.MaxFALL.text()),
+        set.MaxFALL.text(),
         std::string(modeWord),
     };
+}
+
+std::string metadataRefusal(const HdrMetadataSet& set) {
+    const struct {
+        std::string_view caption;
+        const TextField& field;
+    } asTyped[] = {
+        {kMaxLCaption, set.MaxL}, {kMaxCLLCaption, set.MaxCLL}, {kMaxFALLCaption, set.MaxFALL}};
+    for (const auto& [caption, field] : asTyped) {
+        if (std::string refusal =
+                asTypedRefusal("its " + std::string(caption) + " field", field.text());
+            !refusal.empty()) {
+            return refusal;
+        }
+    }
+    return {};
 }
 
 }  // namespace kvr

@@ -14,4 +14,8 @@ namespace kvr {
 // so the values are those the fields held when the mode was chosen.
 std::vector<std::string> metadataLines(const HdrMetadataSet& set, std::string_view modeWord);
 
+// Why the set cannot be sent, naming the first luminance field whose typed text the unit must not
+// receive ("its Max L field holds ..."); empty when the whole set can go.
+std::string metadataRefusal(const HdrMetadataSet& set);
+
 }  // namespace kvr

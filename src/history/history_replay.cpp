@@ -10,6 +10,7 @@
 
 #include "catalogue/pattern_catalogue.h"
 #include "catalogue/user_pattern_table.h"
+#include "link/typed_value.h"
 #include "panel/number_text.h"
 
 namespace kvr {
@@ -65,19 +66,12 @@ std::string timesFour(std::string_view cell) {
     return unsignedNumber(4 * std::clamp(leadingNumber(cell), lo, hi));
 }
 
-bool printable(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x7f;
-    });
-}
-
 // A cell from a file can hold anything but a line break; one sent as written must stay one short
 // line of printable text, or it could smuggle a command past the rule that chose the lines.
 std::string refusalFor(int column, std::string_view cell) {
     const std::string name(kCellNames[static_cast<std::size_t>(column)]);
-    if (!printable(cell)) {
-        return "its " + name + " cell holds a control character or a character outside ASCII";
+    if (std::string refusal = asTypedRefusal("its " + name + " cell", cell); !refusal.empty()) {
+        return refusal;
     }
     if (cell.size() > HistoryReplay::kMaxLevelChars) {
         return "its " + name + " cell is longer than a level can be (" +

@@ -10,9 +10,6 @@ namespace kvr {
 
 namespace {
 
-// More lines than this would push the advice off the message box.
-constexpr std::size_t kMaxFailuresShown = 6;
-
 bool anyDenied(const std::vector<OpenFailure>& failures) {
     return std::ranges::any_of(failures, [](const OpenFailure& failure) {
         return failure.reason == OpenFailure::Reason::PermissionDenied;
@@ -58,7 +55,7 @@ void Connection::ScanPorts() {
     m_panel.TxText.requestFocus();
     m_channel.setAuthorized(true);
 
-    bool found = false;
+    int foundAt = -1;
     std::vector<OpenFailure> failures;
     for (int i = 0; i < serialPortCount; ++i) {
         port.close();
@@ -77,22 +74,27 @@ void Connection::ScanPorts() {
             // The list was just refilled with nothing selected, so this is a change and runs
             // PortPopup_Change: the port is reopened and the firmware gate decides demo mode.
             m_panel.PortPopup.select(i);
-            found = true;
+            foundAt = i;
             break;
         }
     }
 
     std::string failureText;
-    if (!found) {
+    if (foundAt >= 0) {
+        // The user asked for a port that would not open; finding the unit elsewhere must not hide
+        // that.
+        if (const std::string named = namedPortFailureText(failures); !named.empty()) {
+            m_dialogs.showMessage(named + "\nThe KVR-4100 was found on " + names[foundAt] +
+                                  " instead.");
+        }
+    } else {
         m_channel.setAuthorized(false);
         // "False" first, so that selecting the last row below changes nothing else.
         setConnected(Connected::False);
         m_panel.PortPopup.select(serialPortCount - 1);
         // A port that would not open says why; a denied one is not a cabling fault, so the
         // no-unit advice gives way to the way to get access.
-        for (std::size_t i = 0; i < failures.size() && i < kMaxFailuresShown; ++i) {
-            failureText += (i > 0 ? "\n" : "") + openFailureText(failures[i]);
-        }
+        failureText = scanFailureText(failures);
         std::string message = failureText;
         if (!anyDenied(failures)) {
             message += (message.empty() ? "" : "\n\n") + std::string(kNoUnitMessage);

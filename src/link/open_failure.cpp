@@ -1,7 +1,9 @@
 #include "link/open_failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -13,11 +15,27 @@ namespace kvr {
 
 namespace {
 
+// More lines than this would push the advice off the message box.
+constexpr std::size_t kMaxFailuresShown = 6;
+
+// A name the system does not know is shown as its number, which usermod and chown also take.
 std::string groupOf(gid_t gid) {
     if (const group* entry = ::getgrgid(gid); entry != nullptr && entry->gr_name != nullptr) {
         return entry->gr_name;
     }
-    return std::string(kDefaultSerialGroup);
+    return std::to_string(gid);
+}
+
+std::string ownerOf(uid_t uid) {
+    if (const passwd* entry = ::getpwuid(uid); entry != nullptr && entry->pw_name != nullptr) {
+        return entry->pw_name;
+    }
+    return std::to_string(uid);
+}
+
+DeviceNode deviceNode(const struct stat& node) {
+    return {ownerOf(node.st_uid), groupOf(node.st_gid), static_cast<unsigned>(node.st_gid),
+            static_cast<unsigned>(node.st_mode & 07777U)};
 }
 
 std::string currentUser() {
@@ -39,8 +57,9 @@ OpenFailure fromErrno(OpenFailure failure, int error, const struct stat* node) {
         case EACCES:
         case EPERM:
             failure.reason = OpenFailure::Reason::PermissionDenied;
-            failure.group =
-                node != nullptr ? groupOf(node->st_gid) : std::string(kDefaultSerialGroup);
+            if (node != nullptr) {
+                failure.node = deviceNode(*node);
+            }
             failure.user = currentUser();
             break;
         default:
@@ -82,7 +101,8 @@ OpenFailure diagnoseOpenFailure(const std::string& path, const std::string& fall
 }
 
 std::string openFailureText(const OpenFailure& failure) {
-    const std::string head = "Cannot open serial port " + failure.port + ": ";
+    const std::string head = "Cannot open serial port " + failure.port +
+                             (failure.named ? " (named with --port)" : "") + ": ";
     switch (failure.reason) {
         case OpenFailure::Reason::None:
             return {};
@@ -91,16 +111,45 @@ std::string openFailureText(const OpenFailure& failure) {
         case OpenFailure::Reason::NotATerminal:
             return head + "not a terminal (not a serial device).";
         case OpenFailure::Reason::PermissionDenied: {
-            const std::string group =
-                failure.group.empty() ? std::string(kDefaultSerialGroup) : failure.group;
             const std::string user = failure.user.empty() ? std::string("$USER") : failure.user;
-            return head + "permission denied.\nTo allow it, add your user to the group " + group +
-                   ", then log out and in again:\nsudo usermod -aG " + group + " " + user;
+            // Without the node (a folder on its path is closed to the user) no group can be named.
+            const std::string advice = failure.node ? accessAdvice(*failure.node, user)
+                                                    : std::string(kAdministratorCanGiveAccess);
+            return head + "permission denied.\n" + advice;
         }
         case OpenFailure::Reason::Other:
             return head + failure.systemText + ".";
     }
     return head + failure.systemText;
+}
+
+std::string scanFailureText(const std::vector<OpenFailure>& failures) {
+    std::vector<const OpenFailure*> shown;
+    const auto add = [&](bool named) {
+        for (const OpenFailure& failure : failures) {
+            // A port the user named may also be one the system lists: it is said once.
+            const bool said = std::ranges::any_of(
+                shown, [&](const OpenFailure* other) { return other->port == failure.port; });
+            if (failure.named == named && failure.reason != OpenFailure::Reason::None && !said &&
+                shown.size() < kMaxFailuresShown) {
+                shown.push_back(&failure);
+            }
+        }
+    };
+    add(true);
+    add(false);
+    std::string text;
+    for (const OpenFailure* failure : shown) {
+        text += (text.empty() ? "" : "\n") + openFailureText(*failure);
+    }
+    return text;
+}
+
+std::string namedPortFailureText(const std::vector<OpenFailure>& failures) {
+    std::vector<OpenFailure> named;
+    std::ranges::copy_if(failures, std::back_inserter(named),
+                         [](const OpenFailure& failure) { return failure.named; });
+    return scanFailureText(named);
 }
 
 }  // namespace kvr

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "hdr/hdr_panel.h"
+#include "hdr/hdr_tables.h"
 #include "state/generator_state.h"
 #include "widget_factory.h"
 #include "window_texts.h"
@@ -78,10 +79,10 @@ QWidget* metadataSet(HdrMetadataSet& set, int number, const WidgetFactory& facto
         const char* caption;
         const char* base;
         TextField& model;
-    } levels[] = {{texts::kMaxL, "MaxL", set.MaxL},
+    } levels[] = {{kMaxLCaption.data(), "MaxL", set.MaxL},
                   {texts::kMinL, "MinL", set.MinL},
-                  {texts::kMaxCLL, "MaxCLL", set.MaxCLL},
-                  {texts::kMaxFALL, "MaxFALL", set.MaxFALL}};
+                  {kMaxCLLCaption.data(), "MaxCLL", set.MaxCLL},
+                  {kMaxFALLCaption.data(), "MaxFALL", set.MaxFALL}};
     for (const auto& level : levels) {
         QLabel* caption = factory.text(level.caption, box);
         grid->addWidget(caption, row, 0);

@@ -1,6 +1,9 @@
 // An HDR mode chosen in the real window reaches the emulated unit over the real serial binding:
-// the click on "HDR10_1" with the default metadata, as a Kestrel user makes it.
+// the click on "HDR10_1" with the default metadata, as a Kestrel user makes it, and the same click
+// with a field the unit must not receive, which sends nothing.
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@ class TestHdrE2e : public QObject {
 
 private slots:
     void hdr10Set1Click_reachesUnitWithDefaults();
+    void hdr10Set1Click_withUnitSymbolTyped_sendsNothingAndNamesField();
 };
 
 void TestHdrE2e::hdr10Set1Click_reachesUnitWithDefaults() {
@@ -45,6 +49,43 @@ void TestHdrE2e::hdr10Set1Click_reachesUnitWithDefaults() {
     QVERIFY(program.find<QRadioButton>("Color_Space(1)")->isChecked());
     QCOMPARE(program.find<QLabel>("DeepColor_LBL")->text(), QStringLiteral("10-Bits"));
     QCOMPARE(program.find<QLabel>("Output_LBL")->text(), QStringLiteral("YCbCr 4:4:4"));
+}
+
+void TestHdrE2e::hdr10Set1Click_withUnitSymbolTyped_sendsNothingAndNamesField() {
+    EmulatorProcess emulator({"--edition", "kestrel"});
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    QTemporaryDir preferences;
+    WindowOnEmulator program(emulator.devicePath(), preferences.path());
+    auto& window = program.window;
+    QVERIFY(program.controller.channel.Authorized());
+    window.tabs()->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // A unit symbol as a user types it: "²" is not ASCII, and the unit reads ASCII only.
+    auto* maxL = program.find<QLineEdit>("MaxL_1");
+    QVERIFY(maxL != nullptr);
+    maxL->setFocus();
+    maxL->selectAll();
+    QTest::keyClicks(maxL, QStringLiteral("1000 cd/m²"));
+    QCOMPARE(maxL->text(), QStringLiteral("1000 cd/m²"));
+    auto* hdr10 = program.find<QRadioButton>("HDR_RB(1)");
+    QTest::mouseClick(hdr10, Qt::LeftButton, {}, QPoint(6, hdr10->height() / 2));
+
+    QCOMPARE(qsList(emulator.transcript()), (QStringList{"ver?", "ver?", "Model?"}));
+    QCOMPARE(program.find<QPlainTextEdit>("RxText")->toPlainText(),
+             QStringLiteral("HDR10_1 was not sent: its Max L field holds a control character or a "
+                            "character outside ASCII."));
+    QVERIFY(program.find<QRadioButton>("HDR_RB(0)")->isChecked());
+    QVERIFY(!hdr10->isChecked());
+    QVERIFY(program.find<QRadioButton>("Color_Space(0)")->isChecked());
+
+    // Mended in the field, the same click sends the whole set.
+    maxL->selectAll();
+    QTest::keyClicks(maxL, QStringLiteral("1000"));
+    QTest::mouseClick(hdr10, Qt::LeftButton, {}, QPoint(6, hdr10->height() / 2));
+    QCOMPARE(qsList(emulator.transcript()).mid(3),
+             (QStringList{"HDR10_1", "Rec2020"} + kvr::test::defaultSetLines(1)));
+    QVERIFY(hdr10->isChecked());
 }
 
 QTEST_MAIN(TestHdrE2e)

@@ -360,9 +360,11 @@ void TestSerialE2e::notASerialDevice_failsToOpenCleanly() {
 
     QCOMPARE(link.open(), false);
     QCOMPARE(link.port.isOpen(), false);
-    // The port and the system's reason, as the user will read them.
+    // The port, marked as one the user named, and the system's reason, as the user will read
+    // them.
     QCOMPARE(QString::fromStdString(kvr::openFailureText(link.port.lastOpenFailure())),
-             "Cannot open serial port " + QString::fromStdString(path) + ": " + reason);
+             "Cannot open serial port " + QString::fromStdString(path) +
+                 " (named with --port): " + reason);
 
     // A send to the unopened port writes nowhere and ends by its time-out.
     link.channel.SendCmdWOAuth("ver?");

@@ -196,7 +196,7 @@ void TestStartupE2e::portThatIsNoSerialDevice_scanSaysWhy() {
     Launch launch(path.toStdString(), m_preferences.path());
     launch.run();
 
-    const QString failure = "Cannot open serial port " + path + ": " + reason;
+    const QString failure = "Cannot open serial port " + path + " (named with --port): " + reason;
     QCOMPARE(qsList(launch.dialogs.messages),
              QStringList{failure + "\n\nNo KVR-4100 Connected - Check Connections and Power, then "
                                    "Restart this Program"});

@@ -44,7 +44,8 @@ private slots:
     void fourTwoZeroGuard_dependsOnBitDepth_data();
     void fourTwoZeroGuard_dependsOnBitDepth();
     void editedSet_readWhenModeIsChosen();
-    void controlCharacterInAsTypedField_neverSplitsALine();
+    void textUnitMustNotReceive_refusesWholeSet_data();
+    void textUnitMustNotReceive_refusesWholeSet();
     void demoMode_changesPictureSendsNothing();
 };
 
@@ -209,18 +210,74 @@ void TestHdrModes::editedSet_readWhenModeIsChosen() {
                                            "1000", "HDR_MaxFALL", "", "HDR10_1"}));
 }
 
-void TestHdrModes::controlCharacterInAsTypedField_neverSplitsALine() {
+void TestHdrModes::textUnitMustNotReceive_refusesWholeSet_data() {
+    QTest::addColumn<bool>("update");  // else: the mode is chosen
+    QTest::addColumn<int>("before");   // HDR mode selected beforehand, in demo mode
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message");
+
+    const QString tail = " holds a control character or a character outside ASCII.";
+    // A line break would have made the rest of the field a command of its own.
+    QTest::newRow("choice of HDR10_2, Max CLL with CR LF")
+        << false << 0 << 2 << "MaxCLL" << QByteArray("1000\r\nHDROff")
+        << "HDR10_2 was not sent: its Max CLL field" + tail;
+    QTest::newRow("choice of HDR10_1 from HLG, Max L with a tab")
+        << false << 3 << 1 << "MaxL" << QByteArray("\t1000")
+        << "HDR10_1 was not sent: its Max L field" + tail;
+    QTest::newRow("choice of HDR10_1, Max FALL with UTF-8")
+        << false << 0 << 1 << "MaxFALL" << QByteArray("350 cd/m\xc2\xb2")
+        << "HDR10_1 was not sent: its Max FALL field" + tail;
+    QTest::newRow("Update of HDR10_2, Max L with escape")
+        << true << 2 << 2 << "MaxL" << QByteArray("1000\x1b")
+        << "HDR10_2 was not sent: its Max L field" + tail;
+    QTest::newRow("Update of HDR10_1, Max FALL with DEL")
+        << true << 1 << 1 << "MaxFALL" << QByteArray("35\x7f")
+        << "HDR10_1 was not sent: its Max FALL field" + tail;
+}
+
+void TestHdrModes::textUnitMustNotReceive_refusesWholeSet() {
+    QFETCH(bool, update);
+    QFETCH(int, before);
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
     HdrRig rig;
-    rig.panel.set2.MaxCLL.setText("1000\r\nHDROff");
-    rig.panel.set2.MaxL.setText("\t1000\x1b");
+    rig.arrange([&] {
+        rig.state.HDR_RB.select(before);
+        rig.state.Output_LBL.setText("as before");
+    });
+    const int colourSpace = rig.state.Color_Space.selected();
+    kvr::HdrMetadataSet& set = mode == 2 ? rig.panel.set2 : rig.panel.set1;
+    kvr::TextField& typed = field == "MaxL"     ? set.MaxL
+                            : field == "MaxCLL" ? set.MaxCLL
+                                                : set.MaxFALL;
+    const std::string good = typed.text();
+    typed.setText(text.toStdString());
 
-    rig.state.HDR_RB.select(2);
+    const auto act = [&] {
+        if (update) {
+            rig.panel.Update_PB.click();
+        } else {
+            rig.state.HDR_RB.select(mode);
+        }
+    };
+    act();
 
-    const QStringList sent = rig.transcript();
-    QCOMPARE(sent.size(), 20);
-    QCOMPARE(sent.mid(11, 2), (QStringList{"HDR_MaxL", "1000"}));
-    QCOMPARE(sent.mid(15, 2), (QStringList{"HDR_MaxCLL", "1000HDROff"}));
-    QCOMPARE(sent.last(), QString("HDR10_2"));
+    QCOMPARE(rig.transcript(), QStringList{});
+    QCOMPARE(qs(rig.rxText.text()), message);
+    // The radio button is the HDR state: it shows the mode the unit still has.
+    QCOMPARE(rig.state.HDR_RB.selected(), before);
+    QCOMPARE(rig.state.Color_Space.selected(), colourSpace);
+    QCOMPARE(qs(rig.state.Output_LBL.text()), QString("as before"));
+
+    // Mended, the same action sends the whole set.
+    typed.setText(good);
+    act();
+    QCOMPARE(rig.transcript().mid(rig.transcript().size() - 18), defaultSetLines(mode));
+    QCOMPARE(rig.state.HDR_RB.selected(), mode);
 }
 
 void TestHdrModes::demoMode_changesPictureSendsNothing() {

@@ -1,5 +1,5 @@
 // The metadata values as the unit receives them: the ten-thousandths codes with their rounding and
-// saturation, and the as-typed luminances that can never split into two command lines.
+// saturation.
 #include <QtTest>
 
 #include "hdr/metadata_encoding.h"
@@ -15,8 +15,6 @@ private slots:
     void chromaticity_writtenAsTenThousandths();
     void minLuminance_writtenWithoutLeadingZeros_data();
     void minLuminance_writtenWithoutLeadingZeros();
-    void asTypedValue_keepsTextDropsControlCharacters_data();
-    void asTypedValue_keepsTextDropsControlCharacters();
 };
 
 void TestMetadataEncoding::chromaticity_writtenAsTenThousandths_data() {
@@ -102,33 +100,6 @@ void TestMetadataEncoding::minLuminance_writtenWithoutLeadingZeros() {
     QFETCH(QString, field);
     QFETCH(QString, sent);
     QCOMPARE(qs(kvr::minLuminanceText(field.toStdString())), sent);
-}
-
-void TestMetadataEncoding::asTypedValue_keepsTextDropsControlCharacters_data() {
-    QTest::addColumn<QByteArray>("field");
-    QTest::addColumn<QByteArray>("sent");
-
-    QTest::newRow("number") << QByteArray("1000") << QByteArray("1000");
-    QTest::newRow("text kept as typed, blanks too")
-        << QByteArray(" 1,000 cd ") << QByteArray(" 1,000 cd ");
-    QTest::newRow("empty stays empty") << QByteArray() << QByteArray();
-    QTest::newRow("carriage return and line feed")
-        << QByteArray("1000\r\nHDROff") << QByteArray("1000HDROff");
-    QTest::newRow("tab, escape, NUL and DEL") << QByteArray(
-                                                     "4\t0\x1b"
-                                                     "0\0"
-                                                     "0\x7f",
-                                                     8)
-                                              << QByteArray("4000");
-    QTest::newRow("non-ASCII text is not a control character")
-        << QByteArray("350 \xc2\xb5") << QByteArray("350 \xc2\xb5");
-}
-
-void TestMetadataEncoding::asTypedValue_keepsTextDropsControlCharacters() {
-    QFETCH(QByteArray, field);
-    QFETCH(QByteArray, sent);
-    const std::string value = kvr::asTypedValue(std::string(field.constData(), field.size()));
-    QCOMPARE(QByteArray(value.data(), static_cast<qsizetype>(value.size())), sent);
 }
 
 QTEST_APPLESS_MAIN(TestMetadataEncoding)

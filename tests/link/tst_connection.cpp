@@ -76,6 +76,8 @@ private slots:
     void pickPortThatWillNotOpen_showsFalseWithoutMessage();
     void openFailure_saysWhyInMessageAndRxText_data();
     void openFailure_saysWhyInMessageAndRxText();
+    void namedPortRefused_saidOnceWhereverTheScanEnds_data();
+    void namedPortRefused_saidOnceWhereverTheScanEnds();
     void linkLost_showsFalseUntilReconnectReopens();
     void portChangeInvalidIndex_showsMessageAndKeepsPortClosed_data();
     void portChangeInvalidIndex_showsMessageAndKeepsPortClosed();
@@ -340,7 +342,7 @@ void TestConnection::openFailure_saysWhyInMessageAndRxText() {
     OpenFailure failure;
     failure.reason = static_cast<OpenFailure::Reason>(reason);
     failure.port = "/dev/ttyB";
-    failure.group = "dialout";
+    failure.node = DeviceNode{"root", "dialout", 20, 0660};
     failure.user = "alice";
     rig.port.openFailures[1] = failure;
     if (duringScan) {
@@ -357,6 +359,53 @@ void TestConnection::openFailure_saysWhyInMessageAndRxText() {
     QCOMPARE(qsList(rig.dialogs.messages), QStringList{expected});
     QCOMPARE(qs(rig.panel.RxText.text()), expected.section("\n\n", 0, 0));
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("False"));
+}
+
+void TestConnection::namedPortRefused_saidOnceWhereverTheScanEnds_data() {
+    QTest::addColumn<bool>("unitFound");  // on the last port, after the refused ones
+    QTest::addColumn<QString>("message");
+
+    const QString named =
+        "Cannot open serial port /dev/ttyUSB0 (named with --port): permission denied.\nTo allow "
+        "it, add your user to the group dialout, then log out and in again:\nsudo usermod -aG "
+        "dialout alice";
+    // The built-in port's group may not open it, and is the administrators' group anyway.
+    const QString builtIn =
+        "Cannot open serial port /dev/ttyS0: permission denied.\nOnly its owner, root, may open "
+        "it (root:root, mode 600).\nAn administrator can give your user access, for example with "
+        "a udev rule.";
+    QTest::newRow("unit found on another port")
+        << true << named + "\nThe KVR-4100 was found on ttyACM0 instead.";
+    QTest::newRow("no unit anywhere") << false << named + "\n" + builtIn;
+}
+
+void TestConnection::namedPortRefused_saidOnceWhereverTheScanEnds() {
+    QFETCH(bool, unitFound);
+    QFETCH(QString, message);
+
+    // The named port comes first and is listed by the system too.
+    Rig rig({"/dev/ttyUSB0", "ttyS0", "ttyUSB0", "ttyACM0"}, unitFound ? 3 : -1);
+    rig.unit.poweredOff = !unitFound;
+    OpenFailure usb;
+    usb.reason = OpenFailure::Reason::PermissionDenied;
+    usb.port = "/dev/ttyUSB0";
+    usb.node = DeviceNode{"root", "dialout", 20, 0660};
+    usb.user = "alice";
+    OpenFailure builtIn = usb;
+    builtIn.port = "/dev/ttyS0";
+    builtIn.node = DeviceNode{"root", "root", 0, 0600};
+    rig.port.openFailures = {{0, usb}, {1, builtIn}, {2, usb}};
+    rig.port.openFailures[0].named = true;
+    rig.port.refuseOpen = {0, 1, 2};
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(qsList(rig.dialogs.messages), QStringList{message});
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString(unitFound ? "True" : "False"));
+    QCOMPARE(rig.channel.Authorized(), unitFound);
+    // Found, the reply area shows the unit's answer as after any scan.
+    QCOMPARE(qs(rig.panel.RxText.text()),
+             unitFound ? QString("KVR-4100 Kestrel Summit\r\nOK\r\n") : message);
 }
 
 void TestConnection::linkLost_showsFalseUntilReconnectReopens() {

@@ -44,49 +44,89 @@ class TestOpenFailure : public QObject {
 private slots:
     void text_namesPortAndReason_data();
     void text_namesPortAndReason();
+    void scanText_namedPortsFirstEachPortOnce();
     void diagnose_readsTheNode_data();
     void diagnose_readsTheNode();
-    void diagnose_deniedNodeNamesItsGroup();
+    void diagnose_deniedNodeReadsOwnerGroupAndMode();
 };
 
 void TestOpenFailure::text_namesPortAndReason_data() {
     QTest::addColumn<int>("reason");
-    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("nodeKnown");
     QTest::addColumn<QString>("expected");
 
     using R = OpenFailure::Reason;
     QTest::newRow("no such file")
-        << int(R::NoSuchFile) << ""
+        << int(R::NoSuchFile) << false << false
         << "Cannot open serial port /dev/ttyUSB0: no such file or device.";
+    QTest::newRow("named with --port, no such file")
+        << int(R::NoSuchFile) << true << false
+        << "Cannot open serial port /dev/ttyUSB0 (named with --port): no such file or device.";
     QTest::newRow("not a terminal")
-        << int(R::NotATerminal) << ""
+        << int(R::NotATerminal) << false << false
         << "Cannot open serial port /dev/ttyUSB0: not a terminal (not a serial device).";
-    QTest::newRow("permission denied, group of the node")
-        << int(R::PermissionDenied) << "uucp"
-        << "Cannot open serial port /dev/ttyUSB0: permission denied.\nTo allow it, add your user "
-           "to the group uucp, then log out and in again:\nsudo usermod -aG uucp bob";
-    QTest::newRow("permission denied, group unknown")
-        << int(R::PermissionDenied) << ""
-        << "Cannot open serial port /dev/ttyUSB0: permission denied.\nTo allow it, add your user "
-           "to the group dialout, then log out and in again:\nsudo usermod -aG dialout bob";
+    // The advice itself is the node's: tst_access_advice holds its rows.
+    QTest::newRow("permission denied, the node's advice")
+        << int(R::PermissionDenied) << true << true
+        << "Cannot open serial port /dev/ttyUSB0 (named with --port): permission denied.\nTo allow "
+           "it, add your user to the group uucp, then log out and in again:\nsudo usermod -aG "
+           "uucp bob";
+    QTest::newRow("permission denied, node out of sight: no group guessed")
+        << int(R::PermissionDenied) << false << false
+        << "Cannot open serial port /dev/ttyUSB0: permission denied.\nAn administrator can give "
+           "your user access, for example with a udev rule.";
     QTest::newRow("other, in the system's words")
-        << int(R::Other) << ""
+        << int(R::Other) << false << false
         << "Cannot open serial port /dev/ttyUSB0: Device or resource busy.";
-    QTest::newRow("opened: nothing to say") << int(R::None) << ""
-                                            << "";
+    QTest::newRow("opened: nothing to say") << int(R::None) << false << false << "";
 }
 
 void TestOpenFailure::text_namesPortAndReason() {
     QFETCH(int, reason);
-    QFETCH(QString, group);
+    QFETCH(bool, named);
+    QFETCH(bool, nodeKnown);
     QFETCH(QString, expected);
     OpenFailure failure;
     failure.reason = static_cast<OpenFailure::Reason>(reason);
     failure.port = "/dev/ttyUSB0";
-    failure.group = group.toStdString();
+    failure.named = named;
+    if (nodeKnown) {
+        failure.node = DeviceNode{"root", "uucp", 14, 0660};
+    }
     failure.user = "bob";
     failure.systemText = "Device or resource busy";
     QCOMPARE(qs(openFailureText(failure)), expected);
+}
+
+void TestOpenFailure::scanText_namedPortsFirstEachPortOnce() {
+    const auto failure = [](std::string port, bool named) {
+        OpenFailure f;
+        f.reason = OpenFailure::Reason::NoSuchFile;
+        f.port = std::move(port);
+        f.named = named;
+        return f;
+    };
+    const auto line = [](const QString& port, bool named) {
+        return "Cannot open serial port " + port + (named ? " (named with --port)" : "") +
+               ": no such file or device.";
+    };
+    // The system lists the named port as well; seven more ports than fit on the message box.
+    std::vector<OpenFailure> failures{failure("/dev/ttyUSB0", true), failure("/dev/ttyS0", false),
+                                      failure("/dev/ttyUSB0", false), failure("/dev/pts/9", true)};
+    for (int i = 1; i <= 7; ++i) {
+        failures.push_back(failure("/dev/ttyS" + std::to_string(i), false));
+    }
+
+    QCOMPARE(qs(scanFailureText(failures)).split('\n'),
+             (QStringList{line("/dev/ttyUSB0", true), line("/dev/pts/9", true),
+                          line("/dev/ttyS0", false), line("/dev/ttyS1", false),
+                          line("/dev/ttyS2", false), line("/dev/ttyS3", false)}));
+    QCOMPARE(qs(namedPortFailureText(failures)).split('\n'),
+             (QStringList{line("/dev/ttyUSB0", true), line("/dev/pts/9", true)}));
+    failures.erase(failures.begin());
+    failures.erase(failures.begin() + 2);
+    QCOMPARE(qs(namedPortFailureText(failures)), QString());
 }
 
 void TestOpenFailure::diagnose_readsTheNode_data() {
@@ -138,7 +178,7 @@ void TestOpenFailure::diagnose_readsTheNode() {
     QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}), std::string("keep me\n"));
 }
 
-void TestOpenFailure::diagnose_deniedNodeNamesItsGroup() {
+void TestOpenFailure::diagnose_deniedNodeReadsOwnerGroupAndMode() {
     // Root opens anything, so the check runs in a child that has become `nobody`.
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || !nobody) {
@@ -163,8 +203,10 @@ void TestOpenFailure::diagnose_deniedNodeNamesItsGroup() {
             ::_exit(2);
         }
         const OpenFailure failure = diagnoseOpenFailure(pty.path, {});
-        const std::string text =
-            std::to_string(int(failure.reason)) + "|" + failure.group + "|" + failure.user;
+        const DeviceNode node = failure.node.value_or(DeviceNode{"?", "?", 1, 1});
+        const std::string text = std::to_string(int(failure.reason)) + "|" + node.owner + "|" +
+                                 node.group + "|" + std::to_string(node.gid) + "|" +
+                                 std::to_string(node.mode) + "|" + failure.user;
         const bool written =
             ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         ::_exit(written ? 0 : 3);
@@ -179,7 +221,8 @@ void TestOpenFailure::diagnose_deniedNodeNamesItsGroup() {
     QCOMPARE(WEXITSTATUS(status), 0);
     QVERIFY(n > 0);
     QCOMPARE(QString::fromLatin1(buffer),
-             QString::number(int(OpenFailure::Reason::PermissionDenied)) + "|" + groupName + "|" +
+             QString::number(int(OpenFailure::Reason::PermissionDenied)) + "|root|" + groupName +
+                 "|" + QString::number(gid) + "|" + QString::number(0660) + "|" +
                  qs(nobody->pw_name));
 }
 

@@ -83,11 +83,12 @@ QtSerialPortBinding::~QtSerialPortBinding() {
 std::vector<std::string> QtSerialPortBinding::portNames() {
     m_ports.clear();
     for (const std::string& path : m_extraPaths) {
-        m_ports.push_back({path, path});
+        m_ports.push_back({path, path, true});
     }
     if (m_systemPorts == SystemPorts::Enumerate) {
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-            m_ports.push_back({info.portName().toStdString(), info.systemLocation().toStdString()});
+            m_ports.push_back(
+                {info.portName().toStdString(), info.systemLocation().toStdString(), false});
         }
     }
     std::vector<std::string> names;
@@ -105,6 +106,7 @@ void QtSerialPortBinding::bind(int index) {
     const bool valid = index >= 0 && index < static_cast<int>(m_ports.size());
     // An empty name makes the next open fail instead of opening some other port.
     m_boundLocation = valid ? m_ports[index].location : std::string();
+    m_boundNamed = valid && m_ports[index].named;
     m_port->setPortName(QString::fromStdString(m_boundLocation));
 }
 
@@ -143,6 +145,7 @@ bool QtSerialPortBinding::open() {
     if (!m_port->open(QIODevice::ReadWrite)) {
         // Qt shortens /dev paths to the device's name; the user gave or saw the whole path.
         m_openFailure = diagnoseOpenFailure(m_boundLocation, m_port->errorString().toStdString());
+        m_openFailure.named = m_boundNamed;
         return false;
     }
     // Opening a tty raises DTR; the unit's link expects it low. A pseudo-terminal refuses the

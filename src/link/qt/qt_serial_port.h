@@ -46,6 +46,7 @@ private:
     struct PortEntry {
         std::string displayName;
         std::string location;
+        bool named = false;  // given on the command line
     };
     // What the binding is doing while Qt runs: Quiet is closing or clearing.
     enum class Activity { Idle, Opening, Quiet, Transfer };
@@ -67,6 +68,7 @@ private:
     std::vector<PortEntry> m_ports;
     std::unique_ptr<QSerialPort> m_port;
     std::string m_boundLocation;
+    bool m_boundNamed = false;
     int m_baud = kBuiltInBaudRate;
     bool m_open = false;
     // The device failed under an open port (unplugged, hung up): Qt's port is released so its
