@@ -1,7 +1,7 @@
 // Two windows on one preferences folder, each a real process (one unit each, one user): the first
 // keeps the history list in the preferences file, the second is told so and keeps its own list for
 // its run, and no row of either is lost; a lock left by a killed window does not hold up the next.
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
