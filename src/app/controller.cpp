@@ -62,6 +62,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
 
 void Controller::start() {
     connection.ScanPorts();
+    preferences.claimFile();
     preferences.OpenPrefFile(history.User_LB);
     historyAutosave.discardPending();
     // The application's open handling comes after the window's opening sequence.

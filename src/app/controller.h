@@ -89,9 +89,9 @@ public:
     CalibrationClient calibration;
 
     // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the
-    // history list from the preferences file, set the default checkmarks, and run the first
-    // enabling pass. The pattern catalogue is constant data, ready before any of it. Sends nothing
-    // that configures the generator.
+    // history list from the preferences file (unless another running window keeps it), set the
+    // default checkmarks, and run the first enabling pass. The pattern catalogue is constant data,
+    // ready before any of it. Sends nothing that configures the generator.
     void start();
     // The closing: close and flush the port, save the history list. The window runs it once.
     void shutdown();

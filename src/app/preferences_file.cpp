@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <string>
 #include <utility>
 
 #include "files/set_aside.h"
@@ -11,25 +12,64 @@
 
 namespace kvr {
 
-PreferencesFile::PreferencesFile(Dialogs& dialogs, std::string folder)
-    : m_dialogs(dialogs), m_folder(std::move(folder)) {
-    if (m_folder.empty()) {
+namespace {
+
+std::string standardFolderUnlessGiven(std::string folder) {
+    if (folder.empty()) {
         // Empty when the platform has none (no home folder); then nothing is read or written.
-        m_folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString();
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            .toStdString();
     }
+    return folder;
 }
 
-std::string PreferencesFile::path() const {
-    if (m_folder.empty()) {
+std::string fileIn(const std::string& folder) {
+    if (folder.empty()) {
         return {};
     }
-    return QDir(QString::fromStdString(m_folder))
-        .filePath(QString::fromLatin1(kFileName))
+    return QDir(QString::fromStdString(folder))
+        .filePath(QString::fromLatin1(PreferencesFile::kFileName))
         .toStdString();
 }
 
+}  // namespace
+
+PreferencesFile::PreferencesFile(Dialogs& dialogs, std::string folder)
+    : m_dialogs(dialogs),
+      m_folder(standardFolderUnlessGiven(std::move(folder))),
+      m_lock(fileIn(m_folder)) {}
+
+std::string PreferencesFile::path() const {
+    return fileIn(m_folder);
+}
+
+void PreferencesFile::claimFile() {
+    const PreferencesLock::Result lock = m_lock.take();
+    // Without a lock there (no folder, no permission) the file is kept as before: a save that
+    // cannot be made says so itself.
+    if (lock.outcome != PreferencesLock::Outcome::HeldElsewhere) {
+        return;
+    }
+    m_heldElsewhere = true;
+    std::string holder = "Another KVR-4100 Desktop window";
+    if (lock.holderProcess) {
+        holder += " (process " + std::to_string(*lock.holderProcess);
+        if (!lock.holderHost.empty()) {
+            holder += " on " + lock.holderHost;
+        }
+        holder += ")";
+    }
+    m_dialogs.showMessage(
+        holder + " is running and keeps the history list in the preferences file\n" + path() +
+        ".\n\nThis window keeps its own history list for this run only: it starts empty and is "
+        "not written to the preferences file, so the other window's list is not overwritten. To "
+        "keep this window's rows, use File > Save (History) before closing it.");
+}
+
 void PreferencesFile::OpenPrefFile(ListBox& list) {
+    if (m_heldElsewhere) {
+        return;
+    }
     const std::string file = path();
     if (file.empty() || !QFileInfo::exists(QString::fromStdString(file))) {
         return;
@@ -58,6 +98,9 @@ void PreferencesFile::OpenPrefFile(ListBox& list) {
 }
 
 void PreferencesFile::SavePrefFile(const ListBox& list) {
+    if (m_heldElsewhere) {
+        return;
+    }
     const std::string file = path();
     const auto fail = [&](const std::string& reason) {
         // The list is saved after every change; one message per spell of failures is enough.

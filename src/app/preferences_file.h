@@ -1,10 +1,12 @@
 // The preferences file "KVR-4100 Desktop.pref": the history list carried from one run to the next,
 // in the history-file line format. Saving replaces the file atomically, so a failed save never
-// costs the previous history.
+// costs the previous history. Of the windows running at one time, only the first keeps its list in
+// the file; the others keep theirs for their own run.
 #pragma once
 
 #include <string>
 
+#include "app/preferences_lock.h"
 #include "panel/dialogs.h"
 #include "panel/list_box.h"
 
@@ -21,6 +23,10 @@ public:
 
     // Empty when no preferences folder can be located.
     std::string path() const;
+    // Run once at start, before OpenPrefFile. Takes the lock beside the file; when another running
+    // window holds it, says so and leaves the file to that window: for this run, OpenPrefFile and
+    // SavePrefFile then do nothing, and the list lives only as long as this window.
+    void claimFile();
     // Replaces the rows of the list with the file's rows, if the file exists.
     void OpenPrefFile(ListBox& list);
     // Writes every row of the list.
@@ -29,6 +35,9 @@ public:
 private:
     Dialogs& m_dialogs;
     std::string m_folder;
+    PreferencesLock m_lock;
+    // Another running window keeps the history list in the file; this one leaves it alone.
+    bool m_heldElsewhere = false;
     // The file found at start could not be read, nor moved aside: it must not be saved over.
     bool m_keepUnreadableFile = false;
     // A failed save was reported and no save has succeeded since.

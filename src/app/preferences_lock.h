@@ -1,0 +1,47 @@
+// The lock beside the preferences file ("KVR-4100 Desktop.pref.lock"): of the windows running at
+// one time, only the one holding it keeps the history list in the preferences file, so two windows
+// never write their lists over each other. A lock left by a window that was killed is taken over.
+#pragma once
+
+#include <QLockFile>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kvr {
+
+class PreferencesLock {
+public:
+    static constexpr const char* kSuffix = ".lock";
+
+    enum class Outcome {
+        // This window holds the lock until it is destroyed.
+        Taken,
+        // Another running window holds it.
+        HeldElsewhere,
+        // No lock can be made there (no folder, no permission): nothing to share the file with.
+        Unavailable,
+    };
+    struct Result {
+        Outcome outcome = Outcome::Unavailable;
+        // Who holds it, when another window does and the lock says so.
+        std::optional<std::int64_t> holderProcess;
+        // The holder's machine when it is not this one (a preferences folder shared over a
+        // network).
+        std::string holderHost;
+    };
+
+    // lockedFile: the file the lock guards; the lock is that path with kSuffix appended.
+    explicit PreferencesLock(const std::string& lockedFile);
+
+    std::string path() const;
+    // Tries once, without waiting.
+    Result take();
+
+private:
+    std::string m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+}  // namespace kvr
