@@ -75,6 +75,13 @@ void Controller::shutdown() {
     calibration.disconnect();
     m_port.close();
     m_port.flush();
+    // The preferences file keeps another window's list: this one's rows go with this window
+    // unless the user keeps them now.
+    if (!preferences.keepsHistory() && history.User_LB.rowCount() > 0 &&
+        m_dialogs.ask(Dialogs::Icon::Caution, kUnkeptHistoryQuestion, kSaveUnkeptHistory,
+                      kDiscardUnkeptHistory) == Dialogs::Answer::DefaultButton) {
+        historyFiles.Save_History();
+    }
     historyAutosave.saveNow();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/analyzer_settings.h"
@@ -42,6 +43,12 @@
 #include "userlevels/window_border.h"
 
 namespace kvr {
+
+inline constexpr std::string_view kUnkeptHistoryQuestion =
+    "This window's history list is not kept in the preferences file: another KVR-4100 Desktop "
+    "window keeps its own there. Save this window's list to a history file before it closes?";
+inline constexpr std::string_view kSaveUnkeptHistory = "Save History...";
+inline constexpr std::string_view kDiscardUnkeptHistory = "Don't Save";
 
 class Controller {
     // Declared first: the autosave below holds it.

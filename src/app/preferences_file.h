@@ -31,6 +31,8 @@ public:
     void OpenPrefFile(ListBox& list);
     // Writes every row of the list.
     void SavePrefFile(const ListBox& list);
+    // False when another running window keeps the history list in the file.
+    bool keepsHistory() const { return !m_heldElsewhere; }
 
 private:
     Dialogs& m_dialogs;

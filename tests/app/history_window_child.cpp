@@ -1,7 +1,9 @@
 // One window of the program as a separate process, driven line by line on standard input: the real
 // controller with its preferences file, lock and autosave on a real event loop, in demo mode.
 // Commands: "record NAME GRAY" adds a history row, "save PATH" runs File > Save (History) into
-// PATH, "close" (or the end of the input) closes the window. Answers on standard output, one line
+// PATH, "close" (or the end of the input) closes the window, "close-saving PATH" closes it and
+// answers the question a window whose list the preferences file does not keep asks at close with
+// "Save History..." into PATH. Answers on standard output, one line
 // each: "ready ROWS" once started (ROWS: the history rows restored), "ok ROWS" after each command,
 // "closed" at the end; every message the window showed comes before them as "message TEXT", line
 // breaks as "|".
@@ -66,6 +68,13 @@ int main(int argc, char* argv[]) {
         std::string command, first, second;
         words >> command >> first >> second;
         if (command == "close") {
+            close();
+            return;
+        }
+        if (command == "close-saving") {
+            // The question at close answered with "Save History...", then the file chosen.
+            dialogs.answers.push_back(kvr::Dialogs::Answer::DefaultButton);
+            dialogs.saveFiles.emplace_back(line.substr(line.find(' ') + 1));
             close();
             return;
         }

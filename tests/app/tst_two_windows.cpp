@@ -47,9 +47,12 @@ public:
         m_process.write((line + "\n").toUtf8());
         return nextAnswer();
     }
-    // The answer to "close", once the process has ended by itself (the lock goes with it).
-    QString close() {
-        const QString answer = command(QStringLiteral("close"));
+    // The answer to "close", once the process has ended by itself (the lock goes with it);
+    // closeSaving answers the question at close by saving the list to the path.
+    QString close() { return closeWith(QStringLiteral("close")); }
+    QString closeSaving(const QString& path) { return closeWith("close-saving " + path); }
+    QString closeWith(const QString& line) {
+        const QString answer = command(line);
         const bool ended = m_process.waitForFinished(kAnswerMs) &&
                            m_process.exitStatus() == QProcess::NormalExit &&
                            m_process.exitCode() == 0;
@@ -123,11 +126,14 @@ void TestTwoWindows::secondWindow_toldOnceKeepsOwnListAndNoRowIsLost() {
              qPrintable(told));
     QVERIFY2(told.contains(QLatin1String("File > Save (History)")), qPrintable(told));
 
-    // The second window records a row, keeps it in a history file of its own and closes: the
-    // preferences file still holds the first window's list, not the second's.
+    // The second window records a row, keeps it in a history file of its own, records another
+    // and is closed: asked at close, the user saves the whole list. The preferences file still
+    // holds the first window's list, not the second's.
     QCOMPARE(second.command(QStringLiteral("record GrayWindow% 50")), QStringLiteral("ok 1"));
     QCOMPARE(second.command("save " + secondsHistory), QStringLiteral("ok 1"));
-    QCOMPARE(second.close(), QStringLiteral("closed"));
+    QCOMPARE(second.command(QStringLiteral("record GrayField% 25")), QStringLiteral("ok 2"));
+    const QString savedAtClose = folder.filePath(QStringLiteral("second window at close.txt"));
+    QCOMPARE(second.closeSaving(savedAtClose), QStringLiteral("closed"));
     QCOMPARE(second.historyMessages().size(), 1);
     QCOMPARE(readFile(preferences), QByteArray("ColorBars75,,,,\n"));
     QVERIFY(QFileInfo::exists(lock));
@@ -137,6 +143,7 @@ void TestTwoWindows::secondWindow_toldOnceKeepsOwnListAndNoRowIsLost() {
 
     QCOMPARE(readFile(preferences), QByteArray("ColorBars75,,,,\nPluge,,,,\n"));
     QCOMPARE(readFile(secondsHistory), QByteArray("GrayWindow%,50,,,\n"));
+    QCOMPARE(readFile(savedAtClose), QByteArray("GrayWindow%,50,,,\nGrayField%,25,,,\n"));
     QVERIFY(!QFileInfo::exists(lock));
 
     // With the first window gone, the next window keeps the file again.
