@@ -48,7 +48,7 @@ std::array<std::string, 3> namesOf(const std::array<std::string_view, 3>& names)
 }  // namespace
 
 MeasurementRuns::MeasurementRuns(AnalyzerPanel& panel, CommandChannel& channel)
-    : m_panel(panel), m_channel(channel) {
+    : m_panel(panel), m_channel(channel), m_table(panel.TLB, m_results) {
     m_panel.AnzGrayscale_BB.setHandler([this] { AnzGrayscale_Action(); });
     m_panel.AnzColors_BB.setHandler([this] { AnzColors_Action(); });
 }
@@ -95,10 +95,6 @@ std::array<std::int64_t, 3> MeasurementRuns::measure(const Start& start, Display
     return values;
 }
 
-void MeasurementRuns::writeNumber(int row, int column, std::int64_t value) {
-    m_panel.TLB.setCell(row, column, plainNumber(value));
-}
-
 void MeasurementRuns::showInTestfield(const std::array<std::int64_t, 3>& values) {
     m_panel.testfield.setText(plainNumber(values[0]) + ' ' + plainNumber(values[1]) + ' ' +
                               plainNumber(values[2]));
@@ -107,15 +103,12 @@ void MeasurementRuns::showInTestfield(const std::array<std::int64_t, 3>& values)
 }
 
 void MeasurementRuns::AnzGrayscale_Action() {
-    ListBox& table = m_panel.TLB;
-    fillGrayscaleLayout(table);
     Start start = beginRun(RunKind::Grayscale);
     m_channel.SendCommand(kBitDepthQuery);
     start.analyzerDepth = analyzerDepth(m_channel.Reply());
     m_results.setAnalyzerDepth(start.analyzerDepth);
 
     for (int step = 0; step < kGreySteps; ++step) {
-        const int row = kFirstDataRow + step;
         // Range and display depth are read at every step: a change during a run shows at once.
         const int level = greyLevel(range(), start.usbDepth, step);
         setColour(level, level, level, start.usbDepth);
@@ -125,47 +118,18 @@ void MeasurementRuns::AnzGrayscale_Action() {
         result.displayDepth = bitsOf(display, start.usbDepth);
         const std::int64_t shown = shownUsbValue(level, start.usbDepth, display);
         result.usb = {shown, shown, shown};
-        for (int c = 1; c <= 3; ++c) {
-            writeNumber(row, c, shown);
-        }
         result.measured = measure(start, display);
-        for (int c = 0; c < 3; ++c) {
-            writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
+        // YCbCr input: only Y is compared with the grey level.
+        for (int c = 0; c < (start.rgb ? 3 : 1); ++c) {
+            result.delta[c] = delta(result.measured[c], shown);
         }
-        result.delta[0] = delta(result.measured[0], shown);
-        writeNumber(row, kFirstDeltaColumn, *result.delta[0]);
-        writeComponentHeadings(table, start.rgb ? kRgbAnalyzerOrder : kYCbCrOrder);
-        for (int c = 1; c < 3; ++c) {
-            if (start.rgb) {
-                result.delta[c] = delta(result.measured[c], shown);
-                writeNumber(row, kFirstDeltaColumn + c, *result.delta[c]);
-            } else {
-                table.setCell(row, kFirstDeltaColumn + c, std::string(kNotComputedText));
-            }
-        }
-        const std::array<std::int64_t, 3> shownMeasured = result.measured;
-        // Before the repaint, so that a chart of the run is drawn in that same repaint.
-        m_results.addStep(std::move(result));
-        showInTestfield(shownMeasured);
+        finishStep(std::move(result));
     }
     m_results.finish();
 }
 
 void MeasurementRuns::AnzColors_Action() {
-    ListBox& table = m_panel.TLB;
-    fillColorsLayout(table);
     Start start = beginRun(RunKind::Colors);
-    if (start.rgb) {
-        writeComponentHeadings(table, kRgbColourOrder);
-    } else {
-        writeComponentHeadings(table, kYCbCrOrder);
-        for (int k = 0; k < static_cast<int>(kColourMixes.size()); ++k) {
-            for (int c = 0; c < 3; ++c) {
-                table.setCell(kFirstDataRow + k, kFirstDeltaColumn + c,
-                              std::string(kNotComputedText));
-            }
-        }
-    }
     m_channel.SendCommand(kBitDepthQuery);
     start.analyzerDepth = analyzerDepth(m_channel.Reply());
     m_results.setAnalyzerDepth(start.analyzerDepth);
@@ -175,7 +139,6 @@ void MeasurementRuns::AnzColors_Action() {
     const int on = colourLevel75(usbRange, start.usbDepth);
     const int off = blackLevel(usbRange, start.usbDepth);
     for (int k = 0; k < static_cast<int>(kColourMixes.size()); ++k) {
-        const int row = kFirstDataRow + k;
         const ColourMix mix = kColourMixes[k];
         const std::array<int, 3> rgb = {mix.red ? on : off, mix.green ? on : off,
                                         mix.blue ? on : off};
@@ -186,7 +149,6 @@ void MeasurementRuns::AnzColors_Action() {
         result.displayDepth = bitsOf(display, start.usbDepth);
         for (int c = 0; c < 3; ++c) {
             result.usb[c] = shownUsbValue(rgb[c], start.usbDepth, display);
-            writeNumber(row, 1 + c, result.usb[c]);
         }
         const std::array<std::int64_t, 3> measured = measure(start, display);
         if (start.rgb) {
@@ -194,20 +156,22 @@ void MeasurementRuns::AnzColors_Action() {
             result.measured = {measured[2], measured[0], measured[1]};
             for (int c = 0; c < 3; ++c) {
                 result.delta[c] = delta(result.measured[c], result.usb[c]);
-                writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
-                writeNumber(row, kFirstDeltaColumn + c, *result.delta[c]);
             }
         } else {
+            // YCbCr values have no expected counterpart among the RGB codes sent.
             result.measured = measured;
-            for (int c = 0; c < 3; ++c) {
-                writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
-            }
         }
-        const std::array<std::int64_t, 3> shownMeasured = result.measured;
-        m_results.addStep(std::move(result));
-        showInTestfield(shownMeasured);
+        finishStep(std::move(result));
     }
     m_results.finish();
+}
+
+void MeasurementRuns::finishStep(RunStep step) {
+    const std::array<std::int64_t, 3> shown = step.measured;
+    // Before the repaint, so that the table and the chart of the run show the step in that same
+    // repaint.
+    m_results.addStep(std::move(step));
+    showInTestfield(shown);
 }
 
 }  // namespace kvr

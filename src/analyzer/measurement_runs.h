@@ -1,6 +1,6 @@
 // The two measurement runs of the "Analyzer Demo" tab: step the generator's user colour through
-// greys or 75 % colours, read what the analyzer measures after each step, and tabulate expected
-// values, measured values and their differences in TLB.
+// greys or 75 % colours, read what the analyzer measures after each step, and keep expected
+// values, measured values and their differences in RunResults, which TLB shows.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/expected_levels.h"
+#include "analyzer/result_table_view.h"
 #include "analyzer/run_results.h"
 #include "link/command_channel.h"
 
@@ -41,12 +42,15 @@ private:
     void setColour(int red, int green, int blue, int usbDepth);
     // "@Cval?" and the conversion of its three values to the display depth, analyzer order.
     std::array<std::int64_t, 3> measure(const Start& start, DisplayDepth display);
-    void writeNumber(int row, int column, std::int64_t value);
+    // Hands the step to the results (and so to the table and the chart), then shows it in
+    // testfield.
+    void finishStep(RunStep step);
     void showInTestfield(const std::array<std::int64_t, 3>& values);
 
     AnalyzerPanel& m_panel;
     CommandChannel& m_channel;
     RunResults m_results;
+    ResultTableView m_table;
 };
 
 }  // namespace kvr

@@ -1,5 +1,5 @@
-// The numbers of the last measurement run, step by step, for whatever shows a run besides the
-// result table (a chart, an export): the table holds text, this holds the values behind it.
+// The results of the last measurement run, step by step: the one store of them. The result table,
+// the chart and the CSV export are views of it.
 #pragma once
 
 #include <array>
