@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/expected_levels.h"
@@ -35,17 +38,29 @@ private:
         bool rgb;
         int analyzerDepth;
     };
+    // What an analyzer query got: the reply when answered, the unit's error text, or nothing.
+    struct Answer {
+        StepStatus status;
+        std::string reply;
+    };
+    // Asks the analyzer; in demo mode nothing is sent and the answer is no reply.
+    Answer ask(std::string_view query);
     // Reads the USB depth, then asks the analyzer for its input type and depth.
     Start beginRun(RunKind kind);
     UsbRange range() const;
     DisplayDepth displayDepth() const;
     void setColour(int red, int green, int blue, int usbDepth);
-    // "@Cval?" and the conversion of its three values to the display depth, analyzer order.
-    std::array<std::int64_t, 3> measure(const Start& start, DisplayDepth display);
+    // "@Cval?": records in the step whether it was measured, and returns its three values at the
+    // display depth, in the analyzer's order, when it was.
+    std::optional<std::array<std::int64_t, 3>> measure(const Start& start, DisplayDepth display,
+                                                       RunStep& step);
     // Hands the step to the results (and so to the table and the chart), then shows it in
     // testfield.
     void finishStep(RunStep step);
-    void showInTestfield(const std::array<std::int64_t, 3>& values);
+    void showInTestfield(const RunStep& step);
+    // Ends the run; a run with any step not measured says so in the reply area.
+    void endRun(const std::string& run);
+    std::string unmeasuredNote(const std::string& run) const;
 
     AnalyzerPanel& m_panel;
     CommandChannel& m_channel;

@@ -10,6 +10,20 @@ namespace kvr {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kStatusHeading = "Status";
+
+// The last column: whether the step was measured, in words a spreadsheet can filter on.
+std::string_view statusWord(StepStatus status) {
+    switch (status) {
+        case StepStatus::NoReply:
+            return kNoReplyText;
+        case StepStatus::Error:
+            return "error";
+        case StepStatus::Ok:
+            break;
+    }
+    return "ok";
+}
 
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -49,6 +63,7 @@ std::vector<std::string> headerFields(const RunResults& results) {
             fields.push_back(std::string(kBlockNames[block]) + ' ' + name);
         }
     }
+    fields.emplace_back(kStatusHeading);
     return fields;
 }
 
@@ -65,12 +80,19 @@ std::string resultsCsv(const RunResults& results) {
         for (const auto value : step.usb) {
             fields.push_back(plainNumber(value));
         }
+        // A step that was not measured leaves its cells empty: no number stands in for one.
         for (const auto value : step.measured) {
-            fields.push_back(plainNumber(value));
+            fields.push_back(step.measuredOk() ? plainNumber(value) : std::string());
         }
-        for (const auto& delta : step.delta) {
-            fields.push_back(delta ? plainNumber(*delta) : std::string(kNotComputedText));
+        for (int c = 0; c < 3; ++c) {
+            const auto& delta = step.delta[static_cast<std::size_t>(c)];
+            if (!results.comparesComponent(c)) {
+                fields.emplace_back(kNotComputedText);
+            } else {
+                fields.push_back(delta ? plainNumber(*delta) : std::string());
+            }
         }
+        fields.emplace_back(statusWord(step.status));
         appendLine(csv, fields);
     }
     return csv;

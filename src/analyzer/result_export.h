@@ -10,10 +10,11 @@
 
 namespace kvr {
 
-// What the result table shows of the run: one header line named as its heading rows name the
-// columns ("Gray (%)", "USB Green", ... "Delta Red"), then one line per step; fields quoted where
-// they hold a comma, a quote or a line break, quotes doubled, lines ended by CR LF, UTF-8 as given.
-// Empty before the first run.
+// What the result table shows of the run: one header line naming the columns as its heading rows
+// do ("Gray (%)", "USB Green", ... "Delta Red"), then "Status"; then one line per step, with the
+// status "ok", or "no reply" or "error" and empty measured and delta fields for a step that was not
+// measured. Fields quoted where they hold a comma, a quote or a line break, quotes doubled, lines
+// ended by CR LF, UTF-8 as given. Empty before the first run.
 std::string resultsCsv(const RunResults& results);
 
 // "grayscale-2026-12-13.csv" or "colors-2026-12-13.png": the run and the day, then the extension.

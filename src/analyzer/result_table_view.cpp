@@ -26,12 +26,19 @@ void ResultTableView::layOut() {
 void ResultTableView::writeStep(int index) {
     const RunStep& step = m_results.steps().at(static_cast<std::size_t>(index));
     const int row = kFirstDataRow + index;
+    // A step that was not measured says why in every cell that would hold a value of it.
+    const std::string failure = step.measuredOk() ? std::string() : step.failureText();
     for (int c = 0; c < 3; ++c) {
         m_table.setCell(row, 1 + c, plainNumber(step.usb[c]));
-        m_table.setCell(row, kFirstMeasuredColumn + c, plainNumber(step.measured[c]));
-        const auto& delta = step.delta[c];
-        m_table.setCell(row, kFirstDeltaColumn + c,
-                        delta ? plainNumber(*delta) : std::string(kNotComputedText));
+        m_table.setCell(row, kFirstMeasuredColumn + c,
+                        step.measuredOk() ? plainNumber(step.measured[c]) : failure);
+        std::string delta(kNotComputedText);
+        if (m_results.comparesComponent(c) && !step.measuredOk()) {
+            delta = failure;
+        } else if (step.delta[c]) {
+            delta = plainNumber(*step.delta[c]);
+        }
+        m_table.setCell(row, kFirstDeltaColumn + c, std::move(delta));
     }
 }
 

@@ -54,18 +54,31 @@ void TestResultExport::csv_knownRun_exactText() {
     results.start(RunKind::Grayscale, 8, false, {"Y", "Cb", "Cr"});
     results.addStep(greyStep("0", 16, {15, 128, 128}));
     results.addStep(greyStep("10, \"dim\"", 38, {36, 128, 127}));
+    RunStep silent = greyStep("20", 60, {});
+    silent.status = StepStatus::NoReply;
+    silent.delta = {};
+    results.addStep(silent);
+    RunStep refused = greyStep("30", 82, {});
+    refused.status = StepStatus::Error;
+    refused.errorReply = "ER 01";
+    refused.delta = {};
+    results.addStep(refused);
     results.finish();
 
-    QCOMPARE(QString::fromStdString(resultsCsv(results)).split("\r\n"),
-             (QStringList{"Gray (%),USB Green,USB Blue,USB Red,Analyzer Y,Analyzer Cb,"
-                          "Analyzer Cr,Delta Y,Delta Cb,Delta Cr",
-                          "0,16,16,16,15,128,128,-1,n/a,n/a",
-                          "\"10, \"\"dim\"\"\",38,38,38,36,128,127,-2,n/a,n/a", ""}));
+    // A step without a measurement leaves its measured and delta fields empty ("n/a" stays where
+    // the run compares nothing) and says why in the status.
+    QCOMPARE(
+        QString::fromStdString(resultsCsv(results)).split("\r\n"),
+        (QStringList{"Gray (%),USB Green,USB Blue,USB Red,Analyzer Y,Analyzer Cb,"
+                     "Analyzer Cr,Delta Y,Delta Cb,Delta Cr,Status",
+                     "0,16,16,16,15,128,128,-1,n/a,n/a,ok",
+                     "\"10, \"\"dim\"\"\",38,38,38,36,128,127,-2,n/a,n/a,ok",
+                     "20,60,60,60,,,,,n/a,n/a,no reply", "30,82,82,82,,,,,n/a,n/a,error", ""}));
 
     results.start(RunKind::Colors, 8, true, {"Red", "Green", "Blue"});
     QVERIFY(resultsCsv(results).starts_with(
         "Color (75%),USB Red,USB Green,USB Blue,Analyzer Red,Analyzer Green,Analyzer Blue,Delta "
-        "Red,Delta Green,Delta Blue\r\n"));
+        "Red,Delta Green,Delta Blue,Status\r\n"));
 }
 
 void TestResultExport::csv_fieldsNeedingQuotes_quotedAsRfc4180_data() {
@@ -161,7 +174,7 @@ void TestResultExport::export_writesTheTableToTheChosenFile() {
                 .contains(QRegularExpression("^colors-\\d{4}-\\d\\d-\\d\\d\\.csv$")));
     QCOMPARE(contentsOf(path),
              QByteArray::fromStdString(resultsCsv(rig.controller.analyzerRuns.results())));
-    QVERIFY(contentsOf(path).contains("\r\nRed,180,16,16,102,100,101,-78,84,85\r\n"));
+    QVERIFY(contentsOf(path).contains("\r\nRed,180,16,16,102,100,101,-78,84,85,ok\r\n"));
     QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
 
     // Cancelled: nothing written, nothing said.
