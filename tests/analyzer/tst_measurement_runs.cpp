@@ -52,6 +52,7 @@ private slots:
     void grayscaleAfterColors_replacesColorsLayout();
     void testfield_repaintedOncePerStep();
     void unitStopsAnsweringPartWay_runEndsWithinTheTimeOuts();
+    void errorReplyThenSilence_theNoteCountsEach();
     void demoMode_sendsNothingAndStillShowsUsbColumns();
 };
 
@@ -325,6 +326,23 @@ void TestMeasurementRuns::unitStopsAnsweringPartWay_runEndsWithinTheTimeOuts() {
     const QStringList csv = qs(resultsCsv(rig.controller.analyzerRuns.results())).split("\r\n");
     QCOMPARE(csv.at(1 + 2), QStringLiteral("20,60,60,60,126,126,126,66,66,66,ok"));
     QCOMPARE(csv.at(1 + 3), QStringLiteral("30,82,82,82,,,,,,,no reply"));
+}
+
+void TestMeasurementRuns::errorReplyThenSilence_theNoteCountsEach() {
+    AnalyzerRig rig;
+    rig.answerAnalyzer("RGB\r\nOK\r\n", "12\r\nOK\r\n", "2016 2016 2016\r\nOK\r\n");
+    // The third step is refused, and the unit is silent from the fourth on.
+    Subscription failing = rig.controller.analyzerRuns.results().stepAdded.connect([&](int index) {
+        rig.unit.replies["@Cval?"] = index >= 1 ? "ER 01\r\n" : "2016 2016 2016\r\nOK\r\n";
+        rig.unit.poweredOff = index >= 2;
+    });
+    rig.panel.AnzGrayscale_BB.click();
+
+    QCOMPARE(rig.tableRow(5).mid(kFirstMeasuredColumn), QStringList(6, "ER 01"));
+    QCOMPARE(rig.tableRow(6).mid(kFirstMeasuredColumn), QStringList(6, "no reply"));
+    QCOMPARE(qs(rig.controller.link.RxText.text()),
+             QStringLiteral("Grayscale run: no measurement for 9 of 11 steps (8 no reply, 1 error "
+                            "reply)."));
 }
 
 void TestMeasurementRuns::demoMode_sendsNothingAndStillShowsUsbColumns() {
