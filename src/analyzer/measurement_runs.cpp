@@ -48,7 +48,7 @@ std::array<std::string, 3> namesOf(const std::array<std::string_view, 3>& names)
 }  // namespace
 
 MeasurementRuns::MeasurementRuns(AnalyzerPanel& panel, CommandChannel& channel)
-    : m_panel(panel), m_channel(channel) {
+    : m_panel(panel), m_channel(channel), m_table(panel.TLB, m_results) {
     m_panel.AnzGrayscale_BB.setHandler([this] { AnzGrayscale_Action(); });
     m_panel.AnzColors_BB.setHandler([this] { AnzColors_Action(); });
 }
@@ -68,16 +68,36 @@ DisplayDepth MeasurementRuns::displayDepth() const {
     }
 }
 
+MeasurementRuns::Answer MeasurementRuns::ask(std::string_view query) {
+    // In demo mode nothing is sent: the reply text is whatever an earlier exchange left.
+    if (!m_channel.Authorized()) {
+        return {StepStatus::NoReply, {}};
+    }
+    m_channel.SendCommand(query);
+    // A time-out, or a link that is down: no reply, whatever part of one may have come.
+    if (!m_channel.ReplyReceived()) {
+        return {StepStatus::NoReply, {}};
+    }
+    const std::string& reply = m_channel.Reply();
+    if (isErrorReply(reply)) {
+        return {StepStatus::Error, firstReplyLine(reply)};
+    }
+    return {StepStatus::Ok, reply};
+}
+
 MeasurementRuns::Start MeasurementRuns::beginRun(RunKind kind) {
     Start start{};
     start.usbDepth = m_panel.USBRes_RB.isSelected(0) ? 8 : 10;
-    // In demo mode nothing is sent and the reply text is what an earlier exchange left.
-    m_channel.SendCommand(kInTypeQuery);
-    start.rgb = isRgbInput(m_channel.Reply());
+    // Unanswered, the input counts as YCbCr and the depth as unknown, as for an empty answer.
+    const Answer inType = ask(kInTypeQuery);
+    start.rgb = inType.status == StepStatus::Ok && isRgbInput(inType.reply);
     m_results.start(
         kind, start.usbDepth, start.rgb,
         namesOf(start.rgb ? (kind == RunKind::Colors ? kRgbColourOrder : kRgbAnalyzerOrder)
                           : kYCbCrOrder));
+    const Answer depth = ask(kBitDepthQuery);
+    start.analyzerDepth = depth.status == StepStatus::Ok ? analyzerDepth(depth.reply) : 0;
+    m_results.setAnalyzerDepth(start.analyzerDepth);
     return start;
 }
 
@@ -86,36 +106,74 @@ void MeasurementRuns::setColour(int red, int green, int blue, int usbDepth) {
     m_channel.SendCommand(colourArgumentLine(red, green, blue, usbDepth));
 }
 
-std::array<std::int64_t, 3> MeasurementRuns::measure(const Start& start, DisplayDepth display) {
-    m_channel.SendCommand(kMeasureQuery);
-    std::array<std::int64_t, 3> values = measuredTriple(m_channel.Reply());
+std::optional<std::array<std::int64_t, 3>> MeasurementRuns::measure(const Start& start,
+                                                                    DisplayDepth display,
+                                                                    RunStep& step) {
+    const Answer answer = ask(kMeasureQuery);
+    step.status = answer.status;
+    if (answer.status != StepStatus::Ok) {
+        step.errorReply = answer.status == StepStatus::Error ? answer.reply : std::string();
+        return std::nullopt;
+    }
+    std::array<std::int64_t, 3> values = measuredTriple(answer.reply);
     for (auto& value : values) {
         value = shownMeasuredValue(value, start.usbDepth, start.analyzerDepth, display);
     }
     return values;
 }
 
-void MeasurementRuns::writeNumber(int row, int column, std::int64_t value) {
-    m_panel.TLB.setCell(row, column, plainNumber(value));
-}
-
-void MeasurementRuns::showInTestfield(const std::array<std::int64_t, 3>& values) {
-    m_panel.testfield.setText(plainNumber(values[0]) + ' ' + plainNumber(values[1]) + ' ' +
-                              plainNumber(values[2]));
+void MeasurementRuns::showInTestfield(const RunStep& step) {
+    if (step.measuredOk()) {
+        m_panel.testfield.setText(plainNumber(step.measured[0]) + ' ' +
+                                  plainNumber(step.measured[1]) + ' ' +
+                                  plainNumber(step.measured[2]));
+    } else {
+        m_panel.testfield.setText(step.failureText());
+    }
     // The table is not redrawn during a run; this field is the progress display.
     m_panel.testfield.repaintNow();
 }
 
+std::string MeasurementRuns::unmeasuredNote(const std::string& run) const {
+    int noReply = 0;
+    int error = 0;
+    for (const RunStep& step : m_results.steps()) {
+        noReply += step.status == StepStatus::NoReply ? 1 : 0;
+        error += step.status == StepStatus::Error ? 1 : 0;
+    }
+    if (noReply + error == 0) {
+        return {};
+    }
+    std::string counts;
+    if (noReply > 0) {
+        counts = std::to_string(noReply) + " no reply";
+    }
+    if (error > 0) {
+        counts += (counts.empty() ? "" : ", ") + std::to_string(error) + " error reply";
+    }
+    std::string note = run + " run: no measurement for " + std::to_string(noReply + error) +
+                       " of " + std::to_string(m_results.steps().size()) + " steps (" + counts +
+                       ").";
+    // The link's own message stays: it says why.
+    if (m_channel.linkDown()) {
+        note += '\n';
+        note += CommandChannel::kPortErrorText;
+    }
+    return note;
+}
+
+void MeasurementRuns::endRun(const std::string& run) {
+    m_results.finish();
+    // Only a run with a step that was not measured writes the reply area.
+    if (const std::string note = unmeasuredNote(run); !note.empty()) {
+        m_channel.replyAreaText.notify(note);
+    }
+}
+
 void MeasurementRuns::AnzGrayscale_Action() {
-    ListBox& table = m_panel.TLB;
-    fillGrayscaleLayout(table);
-    Start start = beginRun(RunKind::Grayscale);
-    m_channel.SendCommand(kBitDepthQuery);
-    start.analyzerDepth = analyzerDepth(m_channel.Reply());
-    m_results.setAnalyzerDepth(start.analyzerDepth);
+    const Start start = beginRun(RunKind::Grayscale);
 
     for (int step = 0; step < kGreySteps; ++step) {
-        const int row = kFirstDataRow + step;
         // Range and display depth are read at every step: a change during a run shows at once.
         const int level = greyLevel(range(), start.usbDepth, step);
         setColour(level, level, level, start.usbDepth);
@@ -125,57 +183,27 @@ void MeasurementRuns::AnzGrayscale_Action() {
         result.displayDepth = bitsOf(display, start.usbDepth);
         const std::int64_t shown = shownUsbValue(level, start.usbDepth, display);
         result.usb = {shown, shown, shown};
-        for (int c = 1; c <= 3; ++c) {
-            writeNumber(row, c, shown);
-        }
-        result.measured = measure(start, display);
-        for (int c = 0; c < 3; ++c) {
-            writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
-        }
-        result.delta[0] = delta(result.measured[0], shown);
-        writeNumber(row, kFirstDeltaColumn, *result.delta[0]);
-        writeComponentHeadings(table, start.rgb ? kRgbAnalyzerOrder : kYCbCrOrder);
-        for (int c = 1; c < 3; ++c) {
-            if (start.rgb) {
-                result.delta[c] = delta(result.measured[c], shown);
-                writeNumber(row, kFirstDeltaColumn + c, *result.delta[c]);
-            } else {
-                table.setCell(row, kFirstDeltaColumn + c, std::string(kNotComputedText));
+        if (const auto measured = measure(start, display, result)) {
+            result.measured = *measured;
+            for (int c = 0; c < 3; ++c) {
+                if (m_results.comparesComponent(c)) {
+                    result.delta[c] = delta(result.measured[c], shown);
+                }
             }
         }
-        const std::array<std::int64_t, 3> shownMeasured = result.measured;
-        // Before the repaint, so that a chart of the run is drawn in that same repaint.
-        m_results.addStep(std::move(result));
-        showInTestfield(shownMeasured);
+        finishStep(std::move(result));
     }
-    m_results.finish();
+    endRun(m_panel.AnzGrayscale_BB.caption());
 }
 
 void MeasurementRuns::AnzColors_Action() {
-    ListBox& table = m_panel.TLB;
-    fillColorsLayout(table);
-    Start start = beginRun(RunKind::Colors);
-    if (start.rgb) {
-        writeComponentHeadings(table, kRgbColourOrder);
-    } else {
-        writeComponentHeadings(table, kYCbCrOrder);
-        for (int k = 0; k < static_cast<int>(kColourMixes.size()); ++k) {
-            for (int c = 0; c < 3; ++c) {
-                table.setCell(kFirstDataRow + k, kFirstDeltaColumn + c,
-                              std::string(kNotComputedText));
-            }
-        }
-    }
-    m_channel.SendCommand(kBitDepthQuery);
-    start.analyzerDepth = analyzerDepth(m_channel.Reply());
-    m_results.setAnalyzerDepth(start.analyzerDepth);
+    const Start start = beginRun(RunKind::Colors);
 
     // The range is read once for the whole run.
     const UsbRange usbRange = range();
     const int on = colourLevel75(usbRange, start.usbDepth);
     const int off = blackLevel(usbRange, start.usbDepth);
     for (int k = 0; k < static_cast<int>(kColourMixes.size()); ++k) {
-        const int row = kFirstDataRow + k;
         const ColourMix mix = kColourMixes[k];
         const std::array<int, 3> rgb = {mix.red ? on : off, mix.green ? on : off,
                                         mix.blue ? on : off};
@@ -186,28 +214,28 @@ void MeasurementRuns::AnzColors_Action() {
         result.displayDepth = bitsOf(display, start.usbDepth);
         for (int c = 0; c < 3; ++c) {
             result.usb[c] = shownUsbValue(rgb[c], start.usbDepth, display);
-            writeNumber(row, 1 + c, result.usb[c]);
         }
-        const std::array<std::int64_t, 3> measured = measure(start, display);
-        if (start.rgb) {
+        const auto measured = measure(start, display, result);
+        if (measured && start.rgb) {
             // The analyzer answers green, blue, red; the table shows red, green, blue.
-            result.measured = {measured[2], measured[0], measured[1]};
+            result.measured = {(*measured)[2], (*measured)[0], (*measured)[1]};
             for (int c = 0; c < 3; ++c) {
                 result.delta[c] = delta(result.measured[c], result.usb[c]);
-                writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
-                writeNumber(row, kFirstDeltaColumn + c, *result.delta[c]);
             }
-        } else {
-            result.measured = measured;
-            for (int c = 0; c < 3; ++c) {
-                writeNumber(row, kFirstMeasuredColumn + c, result.measured[c]);
-            }
+        } else if (measured) {
+            // YCbCr values have no expected counterpart among the RGB codes sent.
+            result.measured = *measured;
         }
-        const std::array<std::int64_t, 3> shownMeasured = result.measured;
-        m_results.addStep(std::move(result));
-        showInTestfield(shownMeasured);
+        finishStep(std::move(result));
     }
-    m_results.finish();
+    endRun(m_panel.AnzColors_BB.caption());
+}
+
+void MeasurementRuns::finishStep(RunStep step) {
+    // Into the results before the repaint, so that the table and the chart of the run show the
+    // step in that same repaint.
+    m_results.addStep(std::move(step));
+    showInTestfield(m_results.steps().back());
 }
 
 }  // namespace kvr

@@ -1,13 +1,17 @@
 // The two measurement runs of the "Analyzer Demo" tab: step the generator's user colour through
-// greys or 75 % colours, read what the analyzer measures after each step, and tabulate expected
-// values, measured values and their differences in TLB.
+// greys or 75 % colours, read what the analyzer measures after each step, and keep expected
+// values, measured values and their differences in RunResults, which TLB shows.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/expected_levels.h"
+#include "analyzer/result_table_view.h"
 #include "analyzer/run_results.h"
 #include "link/command_channel.h"
 
@@ -34,19 +38,34 @@ private:
         bool rgb;
         int analyzerDepth;
     };
+    // What an analyzer query got: the reply when answered, the unit's error text, or nothing.
+    struct Answer {
+        StepStatus status;
+        std::string reply;
+    };
+    // Asks the analyzer; in demo mode nothing is sent and the answer is no reply.
+    Answer ask(std::string_view query);
     // Reads the USB depth, then asks the analyzer for its input type and depth.
     Start beginRun(RunKind kind);
     UsbRange range() const;
     DisplayDepth displayDepth() const;
     void setColour(int red, int green, int blue, int usbDepth);
-    // "@Cval?" and the conversion of its three values to the display depth, analyzer order.
-    std::array<std::int64_t, 3> measure(const Start& start, DisplayDepth display);
-    void writeNumber(int row, int column, std::int64_t value);
-    void showInTestfield(const std::array<std::int64_t, 3>& values);
+    // "@Cval?": records in the step whether it was measured, and returns its three values at the
+    // display depth, in the analyzer's order, when it was.
+    std::optional<std::array<std::int64_t, 3>> measure(const Start& start, DisplayDepth display,
+                                                       RunStep& step);
+    // Hands the step to the results (and so to the table and the chart), then shows it in
+    // testfield.
+    void finishStep(RunStep step);
+    void showInTestfield(const RunStep& step);
+    // Ends the run; a run with any step not measured says so in the reply area.
+    void endRun(const std::string& run);
+    std::string unmeasuredNote(const std::string& run) const;
 
     AnalyzerPanel& m_panel;
     CommandChannel& m_channel;
     RunResults m_results;
+    ResultTableView m_table;
 };
 
 }  // namespace kvr

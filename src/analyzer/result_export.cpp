@@ -3,12 +3,27 @@
 #include <cstdio>
 
 #include "analyzer/result_table.h"
+#include "panel/number_text.h"
 
 namespace kvr {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kStatusHeading = "Status";
+
+// The last column: whether the step was measured, in words a spreadsheet can filter on.
+std::string_view statusWord(StepStatus status) {
+    switch (status) {
+        case StepStatus::NoReply:
+            return kNoReplyText;
+        case StepStatus::Error:
+            return "error";
+        case StepStatus::Ok:
+            break;
+    }
+    return "ok";
+}
 
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -35,53 +50,49 @@ void appendLine(std::string& csv, const std::vector<std::string>& fields) {
     csv += kLineEnd;
 }
 
-// Row 0 names a block over its first column only ("USB", "Analyzer", "Delta") and row 1 the
-// column within it, so a column's heading is its block's name and its own; the label column's
-// corner cell ("%", "75%") reads as its unit.
-std::vector<std::string> headerFields(const ListBox& table) {
-    std::vector<std::string> fields;
-    std::string block;
-    for (int c = 0; c < table.columnCount(); ++c) {
-        const std::string& top = table.cell(0, c);
-        const std::string& name = table.cell(kComponentHeadingRow, c);
-        std::string field;
-        if (c == 0) {
-            field = name;
-            if (!top.empty()) {
-                field += " (";
-                field += top;
-                field += ')';
-            }
-            fields.push_back(std::move(field));
-            continue;
+// A column's heading is its block's name and its component's ("USB Green", "Delta Y"); the label
+// column's heading carries the labels' unit ("Gray (%)").
+std::vector<std::string> headerFields(const RunResults& results) {
+    const RunLayout& layout = layoutOf(results.kind());
+    std::vector<std::string> fields{std::string(layout.labelHeading) + " (" +
+                                    std::string(layout.corner) + ')'};
+    for (int block = 0; block < 3; ++block) {
+        for (int c = 0; c < 3; ++c) {
+            const std::string name =
+                block == 0 ? std::string(layout.usbComponents[c]) : results.components()[c];
+            fields.push_back(std::string(kBlockNames[block]) + ' ' + name);
         }
-        if (!top.empty()) {
-            block = top;
-        }
-        field = block;
-        if (!block.empty() && !name.empty()) {
-            field += ' ';
-        }
-        field += name;
-        fields.push_back(std::move(field));
     }
+    fields.emplace_back(kStatusHeading);
     return fields;
 }
 
 }  // namespace
 
-std::string resultTableCsv(const ListBox& table) {
+std::string resultsCsv(const RunResults& results) {
     std::string csv;
-    if (table.rowCount() < kFirstDataRow) {
+    if (results.kind() == RunKind::None) {
         return csv;
     }
-    appendLine(csv, headerFields(table));
-    for (int r = kFirstDataRow; r < table.rowCount(); ++r) {
-        std::vector<std::string> fields;
-        fields.reserve(static_cast<std::size_t>(table.columnCount()));
-        for (int c = 0; c < table.columnCount(); ++c) {
-            fields.push_back(table.cell(r, c));
+    appendLine(csv, headerFields(results));
+    for (const RunStep& step : results.steps()) {
+        std::vector<std::string> fields{step.label};
+        for (const auto value : step.usb) {
+            fields.push_back(plainNumber(value));
         }
+        // A step that was not measured leaves its cells empty: no number stands in for one.
+        for (const auto value : step.measured) {
+            fields.push_back(step.measuredOk() ? plainNumber(value) : std::string());
+        }
+        for (int c = 0; c < 3; ++c) {
+            const auto& delta = step.delta[static_cast<std::size_t>(c)];
+            if (!results.comparesComponent(c)) {
+                fields.emplace_back(kNotComputedText);
+            } else {
+                fields.push_back(delta ? plainNumber(*delta) : std::string());
+            }
+        }
+        fields.emplace_back(statusWord(step.status));
         appendLine(csv, fields);
     }
     return csv;

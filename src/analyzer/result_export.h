@@ -1,4 +1,5 @@
-// The analyzer's result table as CSV text, and the file names proposed for a run's exports.
+// The results of the last analyzer run as CSV text, and the file names proposed for a run's
+// exports.
 #pragma once
 
 #include <chrono>
@@ -6,14 +7,15 @@
 #include <string_view>
 
 #include "analyzer/run_results.h"
-#include "panel/list_box.h"
 
 namespace kvr {
 
-// One header line from the table's own heading rows ("Gray (%)", "USB Green", ... "Delta Red"),
-// then one line per data row; fields quoted where they hold a comma, a quote or a line break,
-// quotes doubled, lines ended by CR LF, UTF-8 as the table holds it.
-std::string resultTableCsv(const ListBox& table);
+// What the result table shows of the run: one header line naming the columns as its heading rows
+// do ("Gray (%)", "USB Green", ... "Delta Red"), then "Status"; then one line per step, with the
+// status "ok", or "no reply" or "error" and empty measured and delta fields for a step that was not
+// measured. Fields quoted where they hold a comma, a quote or a line break, quotes doubled, lines
+// ended by CR LF, UTF-8 as given. Empty before the first run.
+std::string resultsCsv(const RunResults& results);
 
 // "grayscale-2026-12-13.csv" or "colors-2026-12-13.png": the run and the day, then the extension.
 std::string proposedExportName(RunKind kind, std::chrono::year_month_day today,

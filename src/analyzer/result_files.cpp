@@ -41,7 +41,7 @@ void ResultFiles::ExportResults_Action() {
     const auto path = m_dialogs.chooseSaveFile(
         proposedExportName(m_results.kind(), m_today(), "csv"), Dialogs::FileType::Csv);
     if (path) {
-        write(*path, resultTableCsv(m_panel.TLB), "results");
+        write(*path, resultsCsv(m_results), "results");
     }
 }
 

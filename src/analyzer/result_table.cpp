@@ -7,13 +7,17 @@ namespace kvr {
 
 namespace {
 
-std::vector<ListBox::Row> headings(const char* corner, const char* labelHeading,
-                                   const std::array<std::string_view, 3>& components) {
+std::vector<ListBox::Row> headings(const RunLayout& layout) {
     std::vector<ListBox::Row> rows;
-    rows.push_back({corner, "USB", "", "", "Analyzer", "", "", "Delta", "", ""});
-    ListBox::Row names{labelHeading};
+    ListBox::Row blocks(kResultTableColumns);
+    blocks[0] = layout.corner;
+    for (int b = 0; b < 3; ++b) {
+        blocks[1 + 3 * b] = kBlockNames[b];
+    }
+    rows.push_back(std::move(blocks));
+    ListBox::Row names{std::string(layout.labelHeading)};
     for (int block = 0; block < 3; ++block) {
-        for (const std::string_view name : components) {
+        for (const std::string_view name : layout.usbComponents) {
             names.emplace_back(name);
         }
     }
@@ -24,9 +28,13 @@ std::vector<ListBox::Row> headings(const char* corner, const char* labelHeading,
 
 }  // namespace
 
+const RunLayout& layoutOf(RunKind kind) {
+    return kind == RunKind::Colors ? kColorsLayout : kGrayscaleLayout;
+}
+
 void fillGrayscaleLayout(ListBox& table) {
     table.removeAllRows();
-    std::vector<ListBox::Row> rows = headings("%", "Gray", kRgbAnalyzerOrder);
+    std::vector<ListBox::Row> rows = headings(kGrayscaleLayout);
     for (int step = 0; step <= 10; ++step) {
         rows.push_back({std::to_string(step * 10)});
     }
@@ -35,7 +43,7 @@ void fillGrayscaleLayout(ListBox& table) {
 
 void fillColorsLayout(ListBox& table) {
     table.removeAllRows();
-    std::vector<ListBox::Row> rows = headings("75%", "Color", kRgbColourOrder);
+    std::vector<ListBox::Row> rows = headings(kColorsLayout);
     for (const std::string_view colour : kColourNames) {
         rows.push_back({std::string(colour)});
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "analyzer/run_results.h"
 #include "panel/list_box.h"
 
 namespace kvr {
@@ -25,6 +26,19 @@ inline constexpr std::array<std::string_view, 3> kRgbColourOrder = {"Red", "Gree
 
 inline constexpr std::array<std::string_view, 6> kColourNames = {"Red",    "Green", "Blue",
                                                                  "Yellow", "Cyan",  "Magenta"};
+
+// Row 0 names each block of three columns over its first one: columns 1, 4 and 7.
+inline constexpr std::array<std::string_view, 3> kBlockNames = {"USB", "Analyzer", "Delta"};
+
+// What a run's heading rows hold besides the block and component names.
+struct RunLayout {
+    std::string_view corner;                        // row 0, column 0: the labels' unit
+    std::string_view labelHeading;                  // row 1, column 0
+    std::array<std::string_view, 3> usbComponents;  // row 1, columns 1 to 3
+};
+inline constexpr RunLayout kGrayscaleLayout{"%", "Gray", kRgbAnalyzerOrder};
+inline constexpr RunLayout kColorsLayout{"75%", "Color", kRgbColourOrder};
+const RunLayout& layoutOf(RunKind kind);
 
 // Empties the table and writes the Grayscale run's headings and its 11 percentage rows, no values.
 void fillGrayscaleLayout(ListBox& table);

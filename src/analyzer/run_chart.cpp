@@ -49,6 +49,16 @@ ChartAxis valueAxis(std::string title, const std::vector<double>& values) {
     return {std::move(title), lo - room, hi + room};
 }
 
+// Adds the point to the line, starting it afresh when a step without a value came since its last
+// point.
+void extend(ChartLine& line, ChartPoint point, bool& gap) {
+    if (gap && !line.points.empty()) {
+        line.breaks.push_back(line.points.size());
+    }
+    gap = false;
+    line.points.push_back(point);
+}
+
 // The components whose deltas the run computed: all three for RGB input, Y alone for YCbCr.
 int comparedComponents(const RunResults& results) {
     return results.rgbInput() ? 3 : 1;
@@ -61,17 +71,21 @@ RunChart grayscaleDeltas(const RunResults& results) {
     chart.x = {"Step (%)", 0, kLastStepPercent};
     std::vector<double> values;
     for (int c = 0; c < comparedComponents(results); ++c) {
-        ChartLine line{results.components()[c], {}, false};
+        ChartLine line{results.components()[c], {}, false, {}};
+        bool gap = false;
         for (std::size_t s = 0; s < results.steps().size(); ++s) {
-            if (const auto& delta = results.steps()[s].delta[c]) {
-                const auto y = static_cast<double>(*delta);
-                line.points.push_back({static_cast<double>(s) * 10, y});
+            const RunStep& step = results.steps()[s];
+            if (!step.measuredOk()) {
+                gap = true;
+            } else if (step.delta[c]) {
+                const auto y = static_cast<double>(*step.delta[c]);
+                extend(line, {static_cast<double>(s) * 10, y}, gap);
                 values.push_back(y);
             }
         }
         chart.lines.push_back(std::move(line));
     }
-    chart.lines.push_back({std::string(kZeroLineName), {{0, 0}, {kLastStepPercent, 0}}, true});
+    chart.lines.push_back({std::string(kZeroLineName), {{0, 0}, {kLastStepPercent, 0}}, true, {}});
     chart.y = valueAxis("Delta" + unitsOf(commonDepth(results)), values);
     return chart;
 }
@@ -85,16 +99,21 @@ RunChart grayscaleTransfer(const RunResults& results) {
     chart.x = {"Expected" + units, 0, scale};
     double top = scale;
     for (int c = 0; c < comparedComponents(results); ++c) {
-        ChartLine line{results.components()[c], {}, false};
+        ChartLine line{results.components()[c], {}, false, {}};
+        bool gap = false;
         for (const RunStep& step : results.steps()) {
+            if (!step.measuredOk()) {
+                gap = true;
+                continue;
+            }
             const auto x = static_cast<double>(step.usb[c]);
             const auto y = static_cast<double>(step.measured[c]);
-            line.points.push_back({x, y});
+            extend(line, {x, y}, gap);
             top = std::max(top, y);
         }
         chart.lines.push_back(std::move(line));
     }
-    chart.lines.push_back({std::string(kIdealLineName), {{0, 0}, {scale, scale}}, true});
+    chart.lines.push_back({std::string(kIdealLineName), {{0, 0}, {scale, scale}}, true, {}});
     chart.y = {"Measured" + units, 0, top};
     return chart;
 }
@@ -105,16 +124,20 @@ RunChart colourDeltas(const RunResults& results) {
     chart.title = "Colors: delta per colour";
     chart.x = {"75% colour", 0, 0};
     for (const RunStep& step : results.steps()) {
-        chart.categories.push_back(step.label);
+        chart.categories.push_back(
+            step.measuredOk() ? step.label : step.label + " (" + step.failureText() + ')');
     }
     std::vector<double> values;
     if (results.rgbInput()) {
         for (int c = 0; c < 3; ++c) {
             ChartBars set{results.components()[c], {}};
             for (const RunStep& step : results.steps()) {
+                // A step not measured has no bar; its category says why.
                 const double v = step.delta[c] ? static_cast<double>(*step.delta[c]) : 0.0;
                 set.values.push_back(v);
-                values.push_back(v);
+                if (step.delta[c]) {
+                    values.push_back(v);
+                }
             }
             chart.bars.push_back(std::move(set));
         }

@@ -1,11 +1,12 @@
-// The numbers of the last measurement run, step by step, for whatever shows a run besides the
-// result table (a chart, an export): the table holds text, this holds the values behind it.
+// The results of the last measurement run, step by step: the one store of them. The result table,
+// the chart and the CSV export are views of it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "panel/notifier.h"
@@ -14,14 +15,29 @@ namespace kvr {
 
 enum class RunKind { None, Grayscale, Colors };
 
+// What became of a step's "@Cval?": measured, unanswered (a time-out, the link down, demo mode),
+// or answered with an error reply.
+enum class StepStatus { Ok, NoReply, Error };
+inline constexpr std::string_view kNoReplyText = "no reply";
+
 // One data row of the table, in its column order: USB values (columns 1 to 3), measured values
-// (4 to 6) and deltas (7 to 9; empty where the table shows "n/a"), all at the display depth.
+// (4 to 6) and deltas (7 to 9), all at the display depth.
 struct RunStep {
     std::string label;     // column 0: "50", "Red"
     int displayDepth = 0;  // the bits the values of this step are shown in: 8, 10 or 12
     std::array<std::int64_t, 3> usb{};
-    std::array<std::int64_t, 3> measured{};
+    StepStatus status = StepStatus::Ok;
+    std::string errorReply;                  // the unit's answer ("ER 01") when status is Error
+    std::array<std::int64_t, 3> measured{};  // only when status is Ok
+    // Empty where the run compares no value (the table's "n/a") or the step was not measured.
     std::array<std::optional<std::int64_t>, 3> delta;
+
+    bool measuredOk() const { return status == StepStatus::Ok; }
+    // What is shown instead of the values of a step that was not measured: "no reply", or the
+    // unit's own error text.
+    std::string failureText() const {
+        return status == StepStatus::NoReply ? std::string(kNoReplyText) : errorReply;
+    }
 };
 
 class RunResults {
@@ -33,6 +49,11 @@ public:
     // The names of the three components of the measured and delta columns, as row 1 shows them.
     const std::array<std::string, 3>& components() const { return m_components; }
     const std::vector<RunStep>& steps() const { return m_steps; }
+    // Whether the run compares component c (in the order of components()) with what was sent:
+    // every component of RGB input; of YCbCr input only a grey's Y.
+    bool comparesComponent(int c) const {
+        return m_rgbInput || (m_kind == RunKind::Grayscale && c == 0);
+    }
 
     // The input is known when a run starts, so that what is told of the start (the chart's empty
     // lines, named by component) already holds what its steps will show.

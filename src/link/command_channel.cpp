@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/reply_area.h"
+#include "link/unit_contract.h"
 
 namespace kvr {
 
@@ -128,7 +129,7 @@ bool CommandChannel::replyComplete() const {
     if (m_tail == kOkTail) {
         return true;
     }
-    return m_reply.starts_with("ER") && (m_tail & 0xFFFFU) == kLineEndTail;
+    return isErrorReply(m_reply) && (m_tail & 0xFFFFU) == kLineEndTail;
 }
 
 void CommandChannel::Serial1_DataAvailable() {

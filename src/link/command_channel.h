@@ -62,8 +62,9 @@ public:
 
     // The text for the reply area: the reply after SendCmdWOAuth (a screenful at most), the
     // port-error text, or a note of the program's own about the link or a command it would not send
-    // (why a port did not open, a refused history row). The controller binds it to RxText; nothing
-    // else writes there but the clearing before a send.
+    // (why a port did not open, a refused history row), or about an analyzer run with steps that
+    // were not measured. The controller binds it to RxText; nothing else writes there but the
+    // clearing before a send.
     Notifier<const std::string&> replyAreaText;
     // The link went down; the connection shows it.
     Notifier<> linkLost;

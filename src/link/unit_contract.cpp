@@ -36,6 +36,14 @@ bool isSummitModel(std::string_view reply) {
     return reply.find("Summit") != std::string_view::npos;
 }
 
+bool isErrorReply(std::string_view reply) {
+    return reply.starts_with("ER");
+}
+
+std::string firstReplyLine(std::string_view reply) {
+    return std::string(reply.substr(0, reply.find_first_of("\r\n")));
+}
+
 bool isRgbInput(std::string_view reply) {
     return reply.find("RGB") != std::string_view::npos;
 }
@@ -45,8 +53,7 @@ int analyzerDepth(std::string_view reply) {
 }
 
 std::array<std::int64_t, 3> measuredTriple(std::string_view reply) {
-    // An error reply carries a code, not a measurement.
-    if (reply.starts_with("ER")) {
+    if (isErrorReply(reply)) {
         return {0, 0, 0};
     }
     const std::size_t blank1 = reply.find(' ');

@@ -22,13 +22,19 @@ int firmwareNumber(std::string_view reply);
 std::string firmwareQuote(std::string_view reply);
 // "Model?" names the Summit edition anywhere in its answer.
 bool isSummitModel(std::string_view reply);
+// An error reply: the unit refused the line or could not carry it out ("ER 01"). It ends a wait as
+// "OK" does, and it carries a code, never a value.
+bool isErrorReply(std::string_view reply);
+// The first line of a reply, without its line end: what the unit said, as the program quotes it.
+std::string firstReplyLine(std::string_view reply);
 // "@InType?": RGB input when the answer contains "RGB", else YCbCr.
 bool isRgbInput(std::string_view reply);
 // "@BitDepth?": the number at the start of the answer.
 int analyzerDepth(std::string_view reply);
 // "@Cval?": the three numbers separated by single blanks, in the analyzer's order. Without a blank
 // the one number is the third value; with one blank the number after it is the second and the
-// third is 0; an error reply ("ER") gives zeros. Numbers saturate instead of overflowing.
+// third is 0. An error reply holds no values: the runs show it as the unit's own text, and this
+// reader, should it meet one, gives zeros. Numbers saturate instead of overflowing.
 std::array<std::int64_t, 3> measuredTriple(std::string_view reply);
 
 }  // namespace kvr

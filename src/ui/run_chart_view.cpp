@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -70,6 +71,20 @@ QList<QPointF> pointsOf(const ChartLine& line) {
     return points;
 }
 
+// The unbroken pieces of a line: a series joins all its points, so a gap needs a series of its own
+// on either side.
+QList<QList<QPointF>> piecesOf(const ChartLine& line) {
+    const QList<QPointF> points = pointsOf(line);
+    QList<QList<QPointF>> pieces;
+    qsizetype from = 0;
+    for (const std::size_t at : line.breaks) {
+        pieces.append(points.mid(from, static_cast<qsizetype>(at) - from));
+        from = static_cast<qsizetype>(at);
+    }
+    pieces.append(points.mid(from));
+    return pieces;
+}
+
 QStringList categoriesOf(const RunChart& chart) {
     QStringList categories;
     for (const std::string& c : chart.categories) {
@@ -85,7 +100,9 @@ bool sameShape(const RunChart& a, const RunChart& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.lines.size(); ++i) {
-        if (a.lines[i].name != b.lines[i].name) {
+        // A broken line is drawn as several series: built anew rather than updated in place.
+        if (a.lines[i].name != b.lines[i].name || !a.lines[i].breaks.empty() ||
+            !b.lines[i].breaks.empty()) {
             return false;
         }
     }
@@ -206,13 +223,21 @@ void RunChartView::rebuild(const RunChart& next) {
         m_chart->addAxis(x, Qt::AlignBottom);
         showAxis(x, next.x, Axes::Fit);
         for (const ChartLine& line : next.lines) {
-            auto* series = new QLineSeries;
-            series->setName(toQt(line.name));
-            series->append(pointsOf(line));
-            series->setPointsVisible(!line.reference);
-            m_chart->addSeries(series);
-            series->attachAxis(x);
-            series->attachAxis(y);
+            bool first = true;
+            for (const QList<QPointF>& piece : piecesOf(line)) {
+                auto* series = new QLineSeries;
+                series->setName(toQt(line.name));
+                series->append(piece);
+                series->setPointsVisible(!line.reference);
+                m_chart->addSeries(series);
+                series->attachAxis(x);
+                series->attachAxis(y);
+                // The legend names each component once.
+                for (QLegendMarker* marker : m_chart->legend()->markers(series)) {
+                    marker->setVisible(first);
+                }
+                first = false;
+            }
         }
     } else {
         auto* x = new QBarCategoryAxis;

@@ -1,8 +1,10 @@
 // The Grayscale and Colors runs against a scripted unit: what the unit receives, what the table
-// and testfield show, the values behind the table, and replies that break the contract.
+// and testfield show, the values behind the table, replies that break the contract, and steps
+// that get no measurement (an error reply, silence, demo mode).
 #include <QtTest>
 #include <limits>
 
+#include "analyzer/result_export.h"
 #include "analyzer/result_table.h"
 #include "analyzer_rig.h"
 
@@ -50,6 +52,7 @@ private slots:
     void grayscaleAfterColors_replacesColorsLayout();
     void testfield_repaintedOncePerStep();
     void unitStopsAnsweringPartWay_runEndsWithinTheTimeOuts();
+    void errorReplyThenSilence_theNoteCountsEach();
     void demoMode_sendsNothingAndStillShowsUsbColumns();
 };
 
@@ -87,9 +90,15 @@ void TestMeasurementRuns::run_showsStepAsTheUnitSpecifies_data() {
         << false << 0 << 0 << 0 << rgb << QByteArray("8\r\nOK\r\n")
         << QByteArray("126 127\r\nOK\r\n") << 8 << "050405040504"
         << QStringList{"50", "126", "126", "126", "126", "127", "0", "0", "1", "-126"};
-    QTest::newRow("grey, ER to @Cval?: zeros")
+    // An error reply is no measurement: the unit's text stands where the values would.
+    QTest::newRow("grey, ER to @Cval?: the error in place of values")
         << false << 0 << 0 << 0 << rgb << QByteArray("12\r\nOK\r\n") << QByteArray("ER 01\r\n") << 3
-        << "006400640064" << QStringList{"0", "16", "16", "16", "0", "0", "0", "-16", "-16", "-16"};
+        << "006400640064"
+        << QStringList{"0", "16", "16", "16", "ER 01", "ER 01", "ER 01", "ER 01", "ER 01", "ER 01"};
+    QTest::newRow("colour, YCbCr, ER to @Cval?: n/a stays where nothing is compared")
+        << true << 0 << 0 << 0 << ycc << QByteArray("8\r\nOK\r\n") << QByteArray("ER 07\r\n") << 4
+        << "006407200064"
+        << QStringList{"Green", "16", "180", "16", "ER 07", "ER 07", "ER 07", "n/a", "n/a", "n/a"};
     QTest::newRow("grey, replies without data: YCbCr, depth 0, zeros")
         << false << 0 << 0 << 2 << QByteArray(kOk) << QByteArray(kOk) << QByteArray(kOk) << 3
         << "006400640064"
@@ -155,7 +164,13 @@ void TestMeasurementRuns::run_showsStepAsTheUnitSpecifies() {
     const RunResults& results = rig.controller.analyzerRuns.results();
     QCOMPARE(results.kind(), colors ? RunKind::Colors : RunKind::Grayscale);
     QCOMPARE(int(results.steps().size()), colors ? 6 : 11);
-    QCOMPARE(stepCells(results.steps().at(step)), cells);
+    const RunStep& kept = results.steps().at(step);
+    if (kept.measuredOk()) {
+        QCOMPARE(stepCells(kept), cells);
+    } else {
+        QCOMPARE(kept.status, StepStatus::Error);
+        QCOMPARE(qs(kept.errorReply), cells.at(kFirstMeasuredColumn));
+    }
     const int bits[] = {usbBits == 0 ? 8 : 10, 10, 12};
     QCOMPARE(results.steps().at(step).displayDepth, bits[display]);
 }
@@ -298,21 +313,61 @@ void TestMeasurementRuns::unitStopsAnsweringPartWay_runEndsWithinTheTimeOuts() {
     QVERIFY2(waited >= (35 - answered) * 300.0, qPrintable(QString::number(waited)));
     QCOMPARE(rig.tableRow(5),
              (QStringList{"20", "60", "60", "60", "126", "126", "126", "66", "66", "66"}));
-    QCOMPARE(rig.tableRow(6),
-             (QStringList{"30", "82", "82", "82", "0", "0", "0", "-82", "-82", "-82"}));
-    QCOMPARE(qs(rig.panel.testfield.text()), QStringLiteral("0 0 0"));
+    // The steps after the silence are not measurements of anything: each says so, the run went on
+    // to its end, and the reply area says how many.
+    for (int step = 3; step < 11; ++step) {
+        const QStringList row = rig.tableRow(kFirstDataRow + step);
+        QCOMPARE(row.mid(kFirstMeasuredColumn), QStringList(6, "no reply"));
+    }
+    QCOMPARE(rig.tableRow(6).mid(0, 4), (QStringList{"30", "82", "82", "82"}));
+    QCOMPARE(qs(rig.panel.testfield.text()), QStringLiteral("no reply"));
+    QCOMPARE(qs(rig.controller.link.RxText.text()),
+             QStringLiteral("Grayscale run: no measurement for 8 of 11 steps (8 no reply)."));
+    const QStringList csv = qs(resultsCsv(rig.controller.analyzerRuns.results())).split("\r\n");
+    QCOMPARE(csv.at(1 + 2), QStringLiteral("20,60,60,60,126,126,126,66,66,66,ok"));
+    QCOMPARE(csv.at(1 + 3), QStringLiteral("30,82,82,82,,,,,,,no reply"));
+}
+
+void TestMeasurementRuns::errorReplyThenSilence_theNoteCountsEach() {
+    AnalyzerRig rig;
+    rig.answerAnalyzer("RGB\r\nOK\r\n", "12\r\nOK\r\n", "2016 2016 2016\r\nOK\r\n");
+    // The third step is refused, and the unit is silent from the fourth on.
+    Subscription failing = rig.controller.analyzerRuns.results().stepAdded.connect([&](int index) {
+        rig.unit.replies["@Cval?"] = index >= 1 ? "ER 01\r\n" : "2016 2016 2016\r\nOK\r\n";
+        rig.unit.poweredOff = index >= 2;
+    });
+    rig.panel.AnzGrayscale_BB.click();
+
+    QCOMPARE(rig.tableRow(5).mid(kFirstMeasuredColumn), QStringList(6, "ER 01"));
+    QCOMPARE(rig.tableRow(6).mid(kFirstMeasuredColumn), QStringList(6, "no reply"));
+    QCOMPARE(qs(rig.controller.link.RxText.text()),
+             QStringLiteral("Grayscale run: no measurement for 9 of 11 steps (8 no reply, 1 error "
+                            "reply)."));
 }
 
 void TestMeasurementRuns::demoMode_sendsNothingAndStillShowsUsbColumns() {
-    AnalyzerRig rig(false);
+    AnalyzerRig rig;
+    // A measurement's reply left behind by an earlier exchange, then demo mode.
+    rig.answerAnalyzer("RGB\r\nOK\r\n", "12\r\nOK\r\n", "2016 2016 2016\r\nOK\r\n");
+    rig.controller.channel.SendCommand("@Cval?");
+    rig.controller.channel.setAuthorized(false);
     rig.panel.DisplayBits_RB.select(1);
     rig.unit.clearTranscript();
 
     rig.panel.AnzGrayscale_BB.click();
 
     QCOMPARE(rig.transcript(), QStringList());
-    QCOMPARE(rig.tableRow(13),
-             (QStringList{"100", "940", "940", "940", "0", "0", "0", "-940", "n/a", "n/a"}));
+    // Nothing was asked, so nothing is known of the input: YCbCr, Y alone compared.
+    QCOMPARE(rig.tableRow(13), (QStringList{"100", "940", "940", "940", "no reply", "no reply",
+                                            "no reply", "no reply", "n/a", "n/a"}));
+    QCOMPARE(qs(rig.controller.link.RxText.text()),
+             QStringLiteral("Grayscale run: no measurement for 11 of 11 steps (11 no reply)."));
+
+    rig.panel.AnzColors_BB.click();
+    QCOMPARE(rig.tableRow(3).mid(kFirstMeasuredColumn),
+             QStringList(3, "no reply") + QStringList(3, "n/a"));
+    QCOMPARE(qs(rig.controller.link.RxText.text()),
+             QStringLiteral("Colors run: no measurement for 6 of 6 steps (6 no reply)."));
 }
 
 QTEST_APPLESS_MAIN(TestMeasurementRuns)

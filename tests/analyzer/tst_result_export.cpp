@@ -1,4 +1,4 @@
-// "Export Results..." and "Save Chart...": the CSV text of a known table, the names proposed for a
+// "Export Results..." and "Save Chart...": the CSV text of a known run, the names proposed for a
 // run's files, when the two commands are offered, and what reaches the disk or the user when
 // writing fails.
 #include <QFile>
@@ -7,7 +7,6 @@
 
 #include "analyzer/result_export.h"
 #include "analyzer/result_files.h"
-#include "analyzer/result_table.h"
 #include "analyzer_rig.h"
 
 using namespace kvr;
@@ -21,13 +20,24 @@ QByteArray contentsOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// A Grayscale step at the USB level, measured as given; the Y (or green) delta alone.
+RunStep greyStep(std::string label, std::int64_t level, std::array<std::int64_t, 3> measured) {
+    RunStep step;
+    step.label = std::move(label);
+    step.displayDepth = 8;
+    step.usb = {level, level, level};
+    step.measured = measured;
+    step.delta[0] = measured[0] - level;
+    return step;
+}
+
 }  // namespace
 
 class TestResultExport : public QObject {
     Q_OBJECT
 
 private slots:
-    void csv_knownTable_exactText();
+    void csv_knownRun_exactText();
     void csv_fieldsNeedingQuotes_quotedAsRfc4180_data();
     void csv_fieldsNeedingQuotes_quotedAsRfc4180();
     void proposedName_fromRunAndDay_data();
@@ -38,28 +48,37 @@ private slots:
     void saveChart_writesThePictureOrSaysWhyNot();
 };
 
-void TestResultExport::csv_knownTable_exactText() {
-    ListBox table(kResultTableColumns);
-    TLB_Open(table);
-    writeComponentHeadings(table, kYCbCrOrder);
-    table.setCell(3, 1, "16");
-    table.setCell(3, 4, "15");
-    table.setCell(3, 7, "-1");
-    table.setCell(3, 8, "n/a");
-    table.setCell(4, 0, "10, \"dim\"");
+void TestResultExport::csv_knownRun_exactText() {
+    RunResults results;
+    QCOMPARE(resultsCsv(results), std::string());
+    results.start(RunKind::Grayscale, 8, false, {"Y", "Cb", "Cr"});
+    results.addStep(greyStep("0", 16, {15, 128, 128}));
+    results.addStep(greyStep("10, \"dim\"", 38, {36, 128, 127}));
+    RunStep silent = greyStep("20", 60, {});
+    silent.status = StepStatus::NoReply;
+    silent.delta = {};
+    results.addStep(silent);
+    RunStep refused = greyStep("30", 82, {});
+    refused.status = StepStatus::Error;
+    refused.errorReply = "ER 01";
+    refused.delta = {};
+    results.addStep(refused);
+    results.finish();
 
-    QCOMPARE(QString::fromStdString(resultTableCsv(table)).split("\r\n").mid(0, 3),
-             (QStringList{"Gray (%),USB Green,USB Blue,USB Red,Analyzer Y,Analyzer Cb,"
-                          "Analyzer Cr,Delta Y,Delta Cb,Delta Cr",
-                          "0,16,,,15,,,-1,n/a,", "\"10, \"\"dim\"\"\",,,,,,,,,"}));
-    const std::string csv = resultTableCsv(table);
-    // A header line and one line per step, each ended by CR LF.
-    QCOMPARE(QString::fromStdString(csv).count("\r\n"), 12);
-    QVERIFY(csv.ends_with("100,,,,,,,,,\r\n"));
+    // A step without a measurement leaves its measured and delta fields empty ("n/a" stays where
+    // the run compares nothing) and says why in the status.
+    QCOMPARE(
+        QString::fromStdString(resultsCsv(results)).split("\r\n"),
+        (QStringList{"Gray (%),USB Green,USB Blue,USB Red,Analyzer Y,Analyzer Cb,"
+                     "Analyzer Cr,Delta Y,Delta Cb,Delta Cr,Status",
+                     "0,16,16,16,15,128,128,-1,n/a,n/a,ok",
+                     "\"10, \"\"dim\"\"\",38,38,38,36,128,127,-2,n/a,n/a,ok",
+                     "20,60,60,60,,,,,n/a,n/a,no reply", "30,82,82,82,,,,,n/a,n/a,error", ""}));
 
-    fillColorsLayout(table);
-    QVERIFY(
-        resultTableCsv(table).starts_with("Color (75%),USB Red,USB Green,USB Blue,Analyzer Red,"));
+    results.start(RunKind::Colors, 8, true, {"Red", "Green", "Blue"});
+    QVERIFY(resultsCsv(results).starts_with(
+        "Color (75%),USB Red,USB Green,USB Blue,Analyzer Red,Analyzer Green,Analyzer Blue,Delta "
+        "Red,Delta Green,Delta Blue,Status\r\n"));
 }
 
 void TestResultExport::csv_fieldsNeedingQuotes_quotedAsRfc4180_data() {
@@ -81,10 +100,10 @@ void TestResultExport::csv_fieldsNeedingQuotes_quotedAsRfc4180_data() {
 void TestResultExport::csv_fieldsNeedingQuotes_quotedAsRfc4180() {
     QFETCH(QString, cell);
     QFETCH(QString, field);
-    ListBox table(kResultTableColumns);
-    TLB_Open(table);
-    table.setCell(3, 0, cell.toStdString());
-    const QString csv = QString::fromStdString(resultTableCsv(table));
+    RunResults results;
+    results.start(RunKind::Grayscale, 8, true, {"Green", "Blue", "Red"});
+    results.addStep(greyStep(cell.toStdString(), 16, {16, 16, 16}));
+    const QString csv = QString::fromStdString(resultsCsv(results));
     const qsizetype start = csv.indexOf("\r\n") + 2;
     QCOMPARE(csv.mid(start, field.size() + 1), field + ',');
 }
@@ -153,8 +172,9 @@ void TestResultExport::export_writesTheTableToTheChosenFile() {
     QCOMPARE(rig.dialogs.proposedSaveNames.size(), std::size_t(1));
     QVERIFY(QString::fromStdString(rig.dialogs.proposedSaveNames[0])
                 .contains(QRegularExpression("^colors-\\d{4}-\\d\\d-\\d\\d\\.csv$")));
-    QCOMPARE(contentsOf(path), QByteArray::fromStdString(resultTableCsv(rig.panel.TLB)));
-    QVERIFY(contentsOf(path).contains("\r\nRed,180,16,16,102,100,101,-78,84,85\r\n"));
+    QCOMPARE(contentsOf(path),
+             QByteArray::fromStdString(resultsCsv(rig.controller.analyzerRuns.results())));
+    QVERIFY(contentsOf(path).contains("\r\nRed,180,16,16,102,100,101,-78,84,85,ok\r\n"));
     QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
 
     // Cancelled: nothing written, nothing said.

@@ -70,6 +70,7 @@ private slots:
     void colorsYCbCr_noBarsAndTheNote();
     void noRun_emptyChart();
     void displayDepthChangedDuringRun_axisSaysDisplayCodes();
+    void stepsNotMeasured_gapsInTheLinesAndNamedBars();
 };
 
 void TestRunChart::grayscaleDeltas_oneLinePerComponentAndZeroLine_data() {
@@ -176,6 +177,45 @@ void TestRunChart::displayDepthChangedDuringRun_axisSaysDisplayCodes() {
     QCOMPARE(deltas.lines[0].points[1], (ChartPoint{10, -8}));
     // The widest depth sets the expected axis.
     QCOMPARE(runChart(results, GrayscaleView::MeasuredAgainstExpected).x.max, 4095.0);
+}
+
+void TestRunChart::stepsNotMeasured_gapsInTheLinesAndNamedBars() {
+    // 30 % and 40 % got no reply, 100 % an error reply: no point stands for them, and the line
+    // does not join 20 % to 50 % across the gap.
+    RunResults results;
+    results.start(RunKind::Grayscale, 8, true, {"Green", "Blue", "Red"});
+    for (int k = 0; k <= 10; ++k) {
+        const std::int64_t level = 16 + (219 * k + 5) / 10;
+        RunStep s = step(std::to_string(k * 10), 8, {level, level, level},
+                         {level - 1, level - 1, level - 1});
+        if (k == 3 || k == 4 || k == 10) {
+            s.status = k == 10 ? StepStatus::Error : StepStatus::NoReply;
+            s.errorReply = k == 10 ? "ER 01" : "";
+            s.measured = {};
+            s.delta = {};
+        }
+        results.addStep(s);
+    }
+    for (const GrayscaleView view :
+         {GrayscaleView::Deltas, GrayscaleView::MeasuredAgainstExpected}) {
+        const RunChart chart = runChart(results, view);
+        for (int c = 0; c < 3; ++c) {
+            const ChartLine& line = chart.lines[c];
+            QCOMPARE(line.points.size(), std::size_t(8));
+            QCOMPARE(line.breaks, std::vector<std::size_t>{3});
+            QCOMPARE(line.points[3].x, view == GrayscaleView::Deltas ? 50.0 : 126.0);
+        }
+        QVERIFY(chart.lines.back().breaks.empty());
+    }
+
+    results.start(RunKind::Colors, 8, true, {"Red", "Green", "Blue"});
+    results.addStep(step("Red", 8, {180, 16, 16}, {171, 15, 16}));
+    RunStep silent = step("Green", 8, {16, 180, 16}, {}, false);
+    silent.status = StepStatus::NoReply;
+    results.addStep(silent);
+    const RunChart bars = runChart(results, GrayscaleView::Deltas);
+    QCOMPARE(bars.categories, (std::vector<std::string>{"Red", "Green (no reply)"}));
+    QCOMPARE(bars.bars[1].values, (std::vector<double>{-1, 0}));
 }
 
 QTEST_MAIN(TestRunChart)

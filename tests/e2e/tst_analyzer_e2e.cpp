@@ -1,11 +1,14 @@
 // The analyzer demonstration over the real serial path: Quick Setup and both runs through the
 // QtSerialPort binding to the emulator, whose analyzer measures the generator's colour through a
-// plain cable (loop-back) or a simulated device under test.
+// plain cable (loop-back) or a simulated device under test, or fails to: an error reply, a silent
+// unit (demo mode), a hang-up in the middle of a run.
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 
+#include "analyzer/result_export.h"
 #include "analyzer/result_table.h"
+#include "link/command_channel.h"
 #include "support/controller_on_emulator.h"
 #include "support/emulator_process.h"
 #include "support/list_box_text.h"
@@ -40,6 +43,8 @@ private slots:
     void deviceUnderTest_showsInTheDeltas_data();
     void deviceUnderTest_showsInTheDeltas();
     void quickSetupThenGrayscale_unitReceivesTheDemoInOrder();
+    void analyzerFails_stepsSayWhyAndTheRunGoesOn_data();
+    void analyzerFails_stepsSayWhyAndTheRunGoesOn();
 
 private:
     QTemporaryDir m_preferences;
@@ -165,6 +170,78 @@ void TestAnalyzerE2e::quickSetupThenGrayscale_unitReceivesTheDemoInOrder() {
     QCOMPARE(program.row(8),
              (QStringList{"50", "126", "126", "126", "126", "126", "126", "0", "0", "0"}));
     QCOMPARE(qs(panel.testfield.text()), QStringLiteral("235 235 235"));
+}
+
+void TestAnalyzerE2e::analyzerFails_stepsSayWhyAndTheRunGoesOn_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("colors");
+    // The first steps that were measured; every later one failed.
+    QTest::addColumn<int>("measured");
+    QTest::addColumn<QString>("failure");  // what its cells show
+    QTest::addColumn<QString>("status");   // the CSV's word for it
+    QTest::addColumn<int>("coloursSent");  // "UColorRGB10" lines the unit received
+    QTest::addColumn<QString>("rxText");
+
+    QTest::newRow("error reply to @Cval?, Grayscale")
+        << QStringList{"--error-on", "@Cval?"} << false << 0 << "ER 01"
+        << "error" << 11 << "Grayscale run: no measurement for 11 of 11 steps (11 error reply).";
+    QTest::newRow("error reply to @Cval?, Colors")
+        << QStringList{"--error-on", "@Cval?"} << true << 0 << "ER 01"
+        << "error" << 6 << "Colors run: no measurement for 6 of 6 steps (6 error reply).";
+    // The scan finds no unit: demo mode sends nothing, so nothing is measured.
+    QTest::newRow("silent unit, demo mode")
+        << QStringList{"--silent"} << false << 0 << "no reply"
+        << "no reply" << 0 << "Grayscale run: no measurement for 11 of 11 steps (11 no reply).";
+    // The scan's three lines, the two queries, three whole steps and the colour of the fourth are
+    // answered; then the unit hangs up before the fourth step's "@Cval?".
+    QTest::newRow("hang-up in the fourth step")
+        << QStringList{"--hangup-after", QString::number(3 + 2 + 3 * 3 + 2)} << false << 3
+        << "no reply"
+        << "no reply" << 4
+        << "Grayscale run: no measurement for 8 of 11 steps (8 no reply).\n" +
+               qs(CommandChannel::kPortErrorText);
+}
+
+void TestAnalyzerE2e::analyzerFails_stepsSayWhyAndTheRunGoesOn() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, colors);
+    QFETCH(int, measured);
+    QFETCH(QString, failure);
+    QFETCH(QString, status);
+    QFETCH(int, coloursSent);
+    QFETCH(QString, rxText);
+
+    EmulatorProcess emu(options);
+    QVERIFY2(!emu.devicePath().empty(), qPrintable(emu.errorText()));
+    Program program(emu.devicePath(), m_preferences.path());
+    AnalyzerPanel& panel = program.controller.analyzer;
+    (colors ? panel.AnzColors_BB : panel.AnzGrayscale_BB).click();
+
+    const int steps = colors ? 6 : 11;
+    const auto sent = emu.transcript();
+    QCOMPARE(int(std::count(sent.begin(), sent.end(), "UColorRGB10")), coloursSent);
+    const RunResults& results = program.controller.analyzerRuns.results();
+    // The run was never cut short: every step is in the table, the failed ones saying why.
+    QCOMPARE(int(results.steps().size()), steps);
+    const QStringList csv = qs(resultsCsv(results)).split("\r\n");
+    for (int s = 0; s < steps; ++s) {
+        const QStringList cells = program.row(kFirstDataRow + s);
+        const QStringList fields = csv.at(1 + s).split(',');
+        if (s < measured) {
+            // Loop-back: a real measurement, no difference.
+            QCOMPARE(cells.mid(kFirstDeltaColumn), (QStringList{"0", "0", "0"}));
+            QCOMPARE(fields.last(), QStringLiteral("ok"));
+            continue;
+        }
+        QCOMPARE(cells.mid(kFirstMeasuredColumn, 4), QStringList(4, failure));
+        for (const QString& cell : cells.mid(kFirstDeltaColumn + 1)) {
+            QVERIFY2(cell == failure || cell == "n/a", qPrintable(cells.join('|')));
+        }
+        QCOMPARE(fields.last(), status);
+        QCOMPARE(fields.mid(kFirstMeasuredColumn, 4), QStringList(4, QString()));
+    }
+    QCOMPARE(qs(panel.testfield.text()), failure);
+    QCOMPARE(qs(program.controller.link.RxText.text()), rxText);
 }
 
 QTEST_GUILESS_MAIN(TestAnalyzerE2e)

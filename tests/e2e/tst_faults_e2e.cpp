@@ -155,9 +155,12 @@ void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects_data() {
         << hangUpAfter(replayPart) << static_cast<int>(Scenario::HistoryReplay)
         << kScan + kRecording + replayPart << "False" << kPortError << none;
     const QStringList runPart = grayscaleRunStart();
+    // The run goes on to its end; its first step was measured, and its last words say how many
+    // were not, with the link's own message kept below them.
     QTest::newRow("hang-up in a grayscale run")
         << hangUpAfter(runPart) << static_cast<int>(Scenario::GrayscaleRun)
-        << kScan + kRecording + runPart << "False" << kPortError << none;
+        << kScan + kRecording + runPart << "False"
+        << "Grayscale run: no measurement for 10 of 11 steps (10 no reply).\n" + kPortError << none;
 }
 
 void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects() {

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
@@ -102,6 +104,7 @@ private slots:
     void grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes();
     void toggle_switchesToMeasuredAgainstExpected();
     void colorsRun_barsPerColour_YCbCrShowsTheNote();
+    void stepsNotMeasured_linesDrawnInPiecesNamedOnce();
     void chart_accessibleAndReadableOnLightAndDarkPalettes();
     void exportCommands_enabledOnceARunHasFilledTheTable();
     void exportResults_fromTheFileMenuWritesTheTable();
@@ -207,6 +210,32 @@ void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
     QCOMPARE(rig.chart()->chart()->title(), QString());
 }
 
+void TestAnalyzerChart::stepsNotMeasured_linesDrawnInPiecesNamedOnce() {
+    ChartRig rig;
+    RunResults& results = rig.controller.analyzerRuns.results();
+    // The 30 % and 40 % steps get an error reply; the rest are measured.
+    Subscription failing = results.stepAdded.connect([&](int index) {
+        rig.unit.replies["@Cval?"] =
+            index == 2 || index == 3 ? "ER 01\r\n" : "100 101 102\r\nOK\r\n";
+    });
+    rig.button("AnzGrayscale_BB")->click();
+    QApplication::processEvents();
+
+    // Each component in two pieces, 0 % to 20 % and 50 % to 100 %, not joined across the gap.
+    const QChart* chart = rig.chart()->chart();
+    QCOMPARE(seriesNames(chart),
+             (QStringList{"Green", "Green", "Blue", "Blue", "Red", "Red", "Zero"}));
+    QCOMPARE(rig.linePoints(0), 3);
+    QCOMPARE(rig.linePoints(1), 6);
+    QStringList legend;
+    for (QLegendMarker* marker : chart->legend()->markers()) {
+        if (marker->isVisible()) {
+            legend << marker->label();
+        }
+    }
+    QCOMPARE(legend, (QStringList{"Green", "Blue", "Red", "Zero"}));
+}
+
 void TestAnalyzerChart::chart_accessibleAndReadableOnLightAndDarkPalettes() {
     ChartRig rig;
     QCOMPARE(rig.chart()->chartView()->accessibleName(), QStringLiteral("Analyzer chart"));
@@ -266,7 +295,7 @@ void TestAnalyzerChart::exportResults_fromTheFileMenuWritesTheTable() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray csv = file.readAll();
     QVERIFY(csv.startsWith("Gray (%),USB Green,USB Blue,USB Red,Analyzer Green,"));
-    QVERIFY(csv.contains("\r\n50,126,126,126,100,101,102,-26,-25,-24\r\n"));
+    QVERIFY(csv.contains("\r\n50,126,126,126,100,101,102,-26,-25,-24,ok\r\n"));
     QCOMPARE(csv.count("\r\n"), 12);
 
     // The button beside the table does the same.
