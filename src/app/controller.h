@@ -44,8 +44,9 @@
 namespace kvr {
 
 class Controller {
-    // Declared first: the autosave below holds it.
+    // Declared first: the autosave and the calibration client below hold them.
     QtTimer m_saveTimer;
+    QtTimer m_calibrationRetryTimer;
 
 public:
     // preferencesFolder: empty = the platform's standard preferences folder.
