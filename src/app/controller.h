@@ -51,8 +51,9 @@ inline constexpr std::string_view kSaveUnkeptHistory = "Save History...";
 inline constexpr std::string_view kDiscardUnkeptHistory = "Don't Save";
 
 class Controller {
-    // Declared first: the autosave below holds it.
+    // Declared first: the autosave and the calibration client below hold them.
     QtTimer m_saveTimer;
+    QtTimer m_calibrationRetryTimer;
 
 public:
     // preferencesFolder: empty = the platform's standard preferences folder.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/preferences_file.h"
-#include "app/timer.h"
+#include "link/timer.h"
 #include "panel/list_box.h"
 #include "panel/notifier.h"
 

@@ -3,7 +3,7 @@
 
 #include <QTimer>
 
-#include "app/timer.h"
+#include "link/timer.h"
 
 namespace kvr {
 

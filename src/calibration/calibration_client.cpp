@@ -1,41 +1,30 @@
 #include "calibration/calibration_client.h"
 
-#include <QByteArray>
-#include <QString>
+#include "calibration/tcp_connection.h"
 
 namespace kvr {
 
-namespace {
+CalibrationClient::CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry)
+    : CalibrationClient(panel, source, retry, makeTcpConnection(kReadBufferBytes)) {}
 
-bool serverNotUpYet(QAbstractSocket::SocketError error) {
-    return error == QAbstractSocket::ConnectionRefusedError ||
-           error == QAbstractSocket::SocketTimeoutError || error == QAbstractSocket::NetworkError ||
-           error == QAbstractSocket::HostNotFoundError;
-}
-
-}  // namespace
-
-CalibrationClient::CalibrationClient(CalibrationPanel& panel, PatchSource& source)
-    : m_panel(panel), m_source(source) {
+CalibrationClient::CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry,
+                                     std::unique_ptr<NetworkConnection> connection)
+    : m_panel(panel), m_source(source), m_retry(retry), m_connection(std::move(connection)) {
     m_panel.DisconnectCalibration.setHandler([this] { disconnect(); });
     setStatus(Status::Idle);
-    // Bounded: while a patch is being sent the rest waits in the network, not in memory.
-    m_socket.setReadBufferSize(2 * static_cast<qint64>(MessageFramer::kMaxMessageBytes));
-    m_retry.setSingleShot(true);
-    m_retry.setInterval(kRetryMs);
-    QObject::connect(&m_retry, &QTimer::timeout, [this] { attempt(); });
-    QObject::connect(&m_socket, &QTcpSocket::connected, [this] { onConnected(); });
-    QObject::connect(&m_socket, &QTcpSocket::errorOccurred,
-                     [this](QAbstractSocket::SocketError e) { onError(e); });
-    QObject::connect(&m_socket, &QTcpSocket::readyRead, [this] { onReadyRead(); });
-    QObject::connect(&m_socket, &QTcpSocket::disconnected, [this] { onPeerClosed(); });
+    m_connection->setEvents({
+        .connected = [this] { onConnected(); },
+        .failed = [this](NetworkConnection::Failure failure,
+                         const std::string& description) { onFailure(failure, description); },
+        .readable = [this] { onReadyRead(); },
+        .closedByPeer = [this] { onPeerClosed(); },
+    });
 }
 
 CalibrationClient::~CalibrationClient() {
-    // The socket outlives the members declared after it; its last signals must not reach them.
-    QObject::disconnect(&m_socket, nullptr, nullptr, nullptr);
     m_retry.stop();
-    m_socket.abort();
+    m_connection->setEvents({});
+    m_connection->abort();
 }
 
 void CalibrationClient::setStatus(Status status) {
@@ -60,9 +49,7 @@ void CalibrationClient::disconnect() {
         return;
     }
     setStatus(Status::Idle);
-    m_closing = true;
-    m_socket.abort();
-    m_closing = false;
+    m_connection->abort();
     m_framer.reset();
     m_source.setConnectionText("disconnected from " + m_peer, true);
 }
@@ -71,11 +58,9 @@ void CalibrationClient::attempt() {
     if (m_status != Status::Waiting) {
         return;
     }
-    m_closing = true;
-    m_socket.abort();
-    m_closing = false;
+    m_connection->abort();
     m_framer.reset();
-    m_socket.connectToHost(QString::fromStdString(m_host), m_port);
+    m_connection->open(m_host, m_port);
 }
 
 void CalibrationClient::onConnected() {
@@ -83,30 +68,30 @@ void CalibrationClient::onConnected() {
     m_source.setConnectionText("connected to " + m_peer, true);
 }
 
-void CalibrationClient::onError(QAbstractSocket::SocketError error) {
-    if (m_closing || m_status == Status::Idle) {
+void CalibrationClient::onFailure(NetworkConnection::Failure failure,
+                                  const std::string& description) {
+    if (m_status == Status::Idle) {
         return;
     }
-    if (m_status == Status::Waiting && serverNotUpYet(error)) {
+    if (m_status == Status::Waiting && failure == NetworkConnection::Failure::Unreachable) {
         m_source.setConnectionText(
             "waiting for the calibration software at " + m_peer + " (trying every second)", false);
-        m_retry.start();
+        m_retry.start(kRetry, [this] { attempt(); });
         return;
     }
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        // The disconnected signal follows and says what was left unfinished.
+    if (failure == NetworkConnection::Failure::PeerClosed) {
+        // closedByPeer follows and says what was left unfinished.
         return;
     }
-    fail("the connection failed (" + m_socket.errorString().toStdString() + ")");
+    fail("the connection failed (" + description + ")");
 }
 
 void CalibrationClient::onReadyRead() {
-    while (m_status == Status::Connected && m_socket.bytesAvailable() > 0) {
+    while (m_status == Status::Connected && m_connection->bytesAvailable() > 0) {
         // Read in pieces: the framer refuses an oversized length before more than its four bytes
         // of it are looked at.
-        const QByteArray bytes = m_socket.read(MessageFramer::kMaxMessageBytes);
-        MessageFramer::Result result = m_framer.feed(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        MessageFramer::Result result =
+            m_framer.feed(m_connection->read(MessageFramer::kMaxMessageBytes));
         for (auto& message : result.messages) {
             m_source.receive(std::move(message));
         }
@@ -118,7 +103,7 @@ void CalibrationClient::onReadyRead() {
 }
 
 void CalibrationClient::onPeerClosed() {
-    if (m_closing || m_status != Status::Connected) {
+    if (m_status != Status::Connected) {
         return;
     }
     onReadyRead();
@@ -143,9 +128,7 @@ void CalibrationClient::onPeerClosed() {
 void CalibrationClient::fail(const std::string& reason) {
     setStatus(Status::Idle);
     m_retry.stop();
-    m_closing = true;
-    m_socket.abort();
-    m_closing = false;
+    m_connection->abort();
     m_framer.reset();
     m_source.setConnectionText("disconnected from " + m_peer + ": " + reason, true);
 }

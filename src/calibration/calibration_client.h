@@ -1,15 +1,19 @@
-// The connection to the calibration software: a TCP client that keeps trying every second until
-// the software's server is up (or the user cancels), cuts what arrives into messages and hands
-// each to the patch source. Runs on the event loop; never blocks the window.
+// The connection to the calibration software: a client that keeps trying every second until the
+// software's server is up (or the user cancels), cuts what arrives into messages and hands each to
+// the patch source. Runs on the event loop; never blocks the window. It talks TCP in the program
+// and a scripted connection in tests.
 #pragma once
 
-#include <QTcpSocket>
-#include <QTimer>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "calibration/message_framer.h"
+#include "calibration/network_connection.h"
 #include "calibration/patch_source.h"
+#include "link/timer.h"
 
 namespace kvr {
 
@@ -17,13 +21,18 @@ class CalibrationClient {
 public:
     static constexpr const char* kDefaultHost = "127.0.0.1";
     static constexpr std::uint16_t kDefaultPort = 20002;
-    static constexpr int kRetryMs = 1000;
+    static constexpr std::chrono::milliseconds kRetry{1000};
+    // Bounded: while a patch is being sent the rest waits in the network, not in memory.
+    static constexpr std::size_t kReadBufferBytes = 2 * MessageFramer::kMaxMessageBytes;
 
     enum class Status { Idle, Waiting, Connected };
 
     // Installs the handler of the panel's Disconnect and keeps it enabled while there is something
-    // to disconnect.
-    CalibrationClient(CalibrationPanel& panel, PatchSource& source);
+    // to disconnect. `retry` paces the attempts while the server is not up.
+    CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry);
+    // The same over any connection (tests hand in a scripted one).
+    CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry,
+                      std::unique_ptr<NetworkConnection> connection);
     ~CalibrationClient();
     CalibrationClient(const CalibrationClient&) = delete;
     CalibrationClient& operator=(const CalibrationClient&) = delete;
@@ -40,7 +49,7 @@ private:
     void setStatus(Status status);
     void attempt();
     void onConnected();
-    void onError(QAbstractSocket::SocketError error);
+    void onFailure(NetworkConnection::Failure failure, const std::string& description);
     void onReadyRead();
     void onPeerClosed();
     // Closes the connection for good with `reason` in the status area and the log.
@@ -48,15 +57,13 @@ private:
 
     CalibrationPanel& m_panel;
     PatchSource& m_source;
-    QTcpSocket m_socket;
-    QTimer m_retry;
+    Timer& m_retry;
+    std::unique_ptr<NetworkConnection> m_connection;
     MessageFramer m_framer;
     Status m_status = Status::Idle;
     std::string m_host;
     std::uint16_t m_port = kDefaultPort;
     std::string m_peer;
-    // Set while the program itself closes the socket, so that close is not read as the peer's.
-    bool m_closing = false;
 };
 
 }  // namespace kvr

@@ -37,91 +37,134 @@ QLineEdit* valueField(TextField& model, const QByteArray& name, const QString& a
     return field;
 }
 
-QWidget* metadataSet(HdrMetadataSet& set, int number, const WidgetFactory& factory,
-                     QWidget* parent) {
-    const QString setTitle = QString::fromLatin1(texts::kHdrSetNames[number - 1]);
-    auto* box = new QWidget(parent);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(3);
-    grid->addWidget(factory.heading(texts::kHdrSetNames[number - 1], box), 0, 0, 1, 3);
-
-    QLabel* x = factory.text(texts::kX, box);
-    QLabel* y = factory.text(texts::kY, box);
-    x->setAlignment(Qt::AlignCenter);
-    y->setAlignment(Qt::AlignCenter);
-    grid->addWidget(x, 1, 1);
-    grid->addWidget(y, 1, 2);
-    const struct {
-        const char* caption;
-        const char* base;
-        TextField& x;
-        TextField& y;
-    } primaries[] = {{texts::kRed, "Red", set.Red_x, set.Red_y},
-                     {texts::kGreen, "Green", set.Green_x, set.Green_y},
-                     {texts::kBlue, "Blue", set.Blue_x, set.Blue_y},
-                     {texts::kWhite, "White", set.White_x, set.White_y}};
-    int row = 2;
-    for (const auto& primary : primaries) {
-        QLabel* caption = factory.text(primary.caption, box);
-        grid->addWidget(caption, row, 0);
-        const QString name = setTitle + u' ' + QString::fromLatin1(primary.caption);
-        const QByteArray base(primary.base);
-        grid->addWidget(valueField(primary.x, setName(base + "_x", number),
-                                   name + QStringLiteral(" x"), caption, factory, box),
-                        row, 1);
-        grid->addWidget(valueField(primary.y, setName(base + "_y", number),
-                                   name + QStringLiteral(" y"), nullptr, factory, box),
-                        row, 2);
-        ++row;
-    }
-    const struct {
-        const char* caption;
-        const char* base;
-        TextField& model;
-    } levels[] = {{kMaxLCaption.data(), "MaxL", set.MaxL},
-                  {texts::kMinL, "MinL", set.MinL},
-                  {kMaxCLLCaption.data(), "MaxCLL", set.MaxCLL},
-                  {kMaxFALLCaption.data(), "MaxFALL", set.MaxFALL}};
-    for (const auto& level : levels) {
-        QLabel* caption = factory.text(level.caption, box);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(
-            valueField(level.model, setName(level.base, number),
-                       setTitle + u' ' + QString::fromLatin1(level.caption), caption, factory, box),
-            row, 1);
-        grid->addWidget(factory.text(texts::kLuminanceUnit, box), row, 2);
-        ++row;
+// One metadata set as a column of rows: caption, then x and y (or value and unit).
+class MetadataSetColumn {
+public:
+    MetadataSetColumn(HdrMetadataSet& set, int number, const WidgetFactory& factory,
+                      QWidget* parent)
+        : m_set(set),
+          m_number(number),
+          m_title(QString::fromLatin1(texts::kHdrSetNames[number - 1])),
+          m_factory(factory),
+          m_box(new QWidget(parent)),
+          m_grid(new QGridLayout(m_box)) {
+        m_grid->setContentsMargins(0, 0, 0, 0);
+        m_grid->setVerticalSpacing(3);
     }
 
-    grid->addWidget(factory.text(texts::kPrimaryPresets, box), row++, 0, 1, 3);
-    auto* presets = new QHBoxLayout;
-    presets->addWidget(factory.button(set.R2020_Primaries,
-                                      setName("R2020_Primaries", number, "_PB").constData(), box));
-    presets->addWidget(factory.button(set.DCIP3_Primaries,
-                                      setName("DCIP3_Primaries", number, "_PB").constData(), box));
-    presets->addWidget(factory.button(set.R709_Primaries,
-                                      setName("R709_Primaries", number, "_PB").constData(), box));
-    grid->addLayout(presets, row++, 0, 1, 3);
+    // In this order the rows are also the keyboard's tab order.
+    QWidget* build() {
+        addHeading();
+        addPrimaries();
+        addLuminances();
+        addPresets();
+        m_grid->addWidget(eotfChoices(), m_row++, 0, 1, 3);
+        m_grid->setRowStretch(m_row, 1);
+        return m_box;
+    }
+
+private:
+    void addHeading() {
+        m_grid->addWidget(m_factory.heading(texts::kHdrSetNames[m_number - 1], m_box), m_row++, 0,
+                          1, 3);
+        QLabel* x = m_factory.text(texts::kX, m_box);
+        QLabel* y = m_factory.text(texts::kY, m_box);
+        x->setAlignment(Qt::AlignCenter);
+        y->setAlignment(Qt::AlignCenter);
+        m_grid->addWidget(x, m_row, 1);
+        m_grid->addWidget(y, m_row, 2);
+        ++m_row;
+    }
+
+    void addPrimaries() {
+        const struct {
+            const char* caption;
+            const char* base;
+            TextField& x;
+            TextField& y;
+        } primaries[] = {{texts::kRed, "Red", m_set.Red_x, m_set.Red_y},
+                         {texts::kGreen, "Green", m_set.Green_x, m_set.Green_y},
+                         {texts::kBlue, "Blue", m_set.Blue_x, m_set.Blue_y},
+                         {texts::kWhite, "White", m_set.White_x, m_set.White_y}};
+        for (const auto& primary : primaries) {
+            QLabel* caption = m_factory.text(primary.caption, m_box);
+            m_grid->addWidget(caption, m_row, 0);
+            const QString name = m_title + u' ' + QString::fromLatin1(primary.caption);
+            const QByteArray base(primary.base);
+            m_grid->addWidget(valueField(primary.x, setName(base + "_x", m_number),
+                                         name + QStringLiteral(" x"), caption, m_factory, m_box),
+                              m_row, 1);
+            m_grid->addWidget(valueField(primary.y, setName(base + "_y", m_number),
+                                         name + QStringLiteral(" y"), nullptr, m_factory, m_box),
+                              m_row, 2);
+            ++m_row;
+        }
+    }
+
+    void addLuminances() {
+        const struct {
+            const char* caption;
+            const char* base;
+            TextField& model;
+        } levels[] = {{kMaxLCaption.data(), "MaxL", m_set.MaxL},
+                      {texts::kMinL, "MinL", m_set.MinL},
+                      {kMaxCLLCaption.data(), "MaxCLL", m_set.MaxCLL},
+                      {kMaxFALLCaption.data(), "MaxFALL", m_set.MaxFALL}};
+        for (const auto& level : levels) {
+            QLabel* caption = m_factory.text(level.caption, m_box);
+            m_grid->addWidget(caption, m_row, 0);
+            m_grid->addWidget(valueField(level.model, setName(level.base, m_number),
+                                         m_title + u' ' + QString::fromLatin1(level.caption),
+                                         caption, m_factory, m_box),
+                              m_row, 1);
+            m_grid->addWidget(m_factory.text(texts::kLuminanceUnit, m_box), m_row, 2);
+            ++m_row;
+        }
+    }
+
+    void addPresets() {
+        m_grid->addWidget(m_factory.text(texts::kPrimaryPresets, m_box), m_row++, 0, 1, 3);
+        auto* presets = new QHBoxLayout;
+        const struct {
+            PushButton& button;
+            const char* base;
+        } buttons[] = {{m_set.R2020_Primaries, "R2020_Primaries"},
+                       {m_set.DCIP3_Primaries, "DCIP3_Primaries"},
+                       {m_set.R709_Primaries, "R709_Primaries"}};
+        for (const auto& preset : buttons) {
+            presets->addWidget(m_factory.button(
+                preset.button, setName(preset.base, m_number, "_PB").constData(), m_box));
+        }
+        m_grid->addLayout(presets, m_row++, 0, 1, 3);
+    }
 
     // The heading takes two lines, which a group box title cannot.
-    QGroupBox* eotf = factory.group("", box);
-    eotf->setObjectName(number == 1 ? QStringLiteral("GroupBox8") : QStringLiteral("GroupBox7"));
-    eotf->setAccessibleName(QString::fromLatin1(texts::kEotfHeading).replace(u'\n', u' '));
-    auto* eotfColumn = new QVBoxLayout(eotf);
-    eotfColumn->setSpacing(2);
-    eotfColumn->addWidget(factory.text(texts::kEotfHeading, eotf));
-    auto* eotfButtons = new QHBoxLayout;
-    const std::vector<QRadioButton*> buttons = factory.radios(set.EOTF_RB, eotf);
-    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-        buttons[i]->setObjectName(QStringLiteral("EOTF_%1_RB(%2)").arg(number).arg(i));
-        eotfButtons->addWidget(buttons[i]);
+    QGroupBox* eotfChoices() {
+        QGroupBox* eotf = m_factory.group("", m_box);
+        eotf->setObjectName(m_number == 1 ? QStringLiteral("GroupBox8")
+                                          : QStringLiteral("GroupBox7"));
+        eotf->setAccessibleName(QString::fromLatin1(texts::kEotfHeading).replace(u'\n', u' '));
+        auto* column = new QVBoxLayout(eotf);
+        column->setSpacing(2);
+        column->addWidget(m_factory.text(texts::kEotfHeading, eotf));
+        auto* row = new QHBoxLayout;
+        const std::vector<QRadioButton*> buttons = m_factory.radios(m_set.EOTF_RB, eotf);
+        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+            buttons[i]->setObjectName(QStringLiteral("EOTF_%1_RB(%2)").arg(m_number).arg(i));
+            row->addWidget(buttons[i]);
+        }
+        column->addLayout(row);
+        return eotf;
     }
-    eotfColumn->addLayout(eotfButtons);
-    grid->addWidget(eotf, row++, 0, 1, 3);
-    grid->setRowStretch(row, 1);
-    return box;
-}
+
+    HdrMetadataSet& m_set;
+    const int m_number;
+    const QString m_title;
+    const WidgetFactory& m_factory;
+    QWidget* m_box;
+    QGridLayout* m_grid;
+    int m_row = 0;
+};
 
 QGroupBox* radioBox(const char* title, const char* name, RadioGroup& model,
                     const WidgetFactory& factory, QWidget* parent) {
@@ -161,8 +204,8 @@ QWidget* buildHdrPage(HdrPanel& panel, GeneratorState& state, const WidgetFactor
     page->setObjectName(QStringLiteral("HdrTab"));
     auto* columns = new QHBoxLayout(page);
     columns->setSpacing(18);
-    columns->addWidget(metadataSet(panel.set1, 1, factory, page));
-    columns->addWidget(metadataSet(panel.set2, 2, factory, page));
+    columns->addWidget(MetadataSetColumn(panel.set1, 1, factory, page).build());
+    columns->addWidget(MetadataSetColumn(panel.set2, 2, factory, page).build());
     columns->addWidget(modeChoices(panel, state, factory, page), 1);
     return page;
 }

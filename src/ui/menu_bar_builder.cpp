@@ -52,11 +52,8 @@ constexpr MiscSubmenu kMiscSubmenus[] = {
     {"Misc_CBSize", "Checkerboard Size", &GeneratorState::CBSize},
 };
 
-}  // namespace
-
-MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& binder) {
-    MenuBarActions result;
-
+// File: the history files, the analyzer's export and Quit.
+void addFileMenu(QMenuBar* bar, MenuBarActions& result) {
     QMenu* file = addMenu(nullptr, bar, "FileMenu", "&File", result);
     result.openHistory = file->addAction(QStringLiteral("Open (History)"));
     result.openHistory->setObjectName(QStringLiteral("Load_History"));
@@ -75,9 +72,11 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
     const QKeySequence quitKey(QKeySequence::Quit);
     result.quit->setShortcut(quitKey.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKey);
     result.quit->setMenuRole(QAction::QuitRole);
+}
 
-    result.edit = addEditActions(addMenu(nullptr, bar, "EditMenu", "&Edit", result));
-
+// The generator's own menus, each item array straight from the state's tables.
+void addGeneratorMenus(QMenuBar* bar, GeneratorState& state, const Binder& binder,
+                       MenuBarActions& result) {
     addItemArray(addMenu(nullptr, bar, "OutputMenu", "Output", result), state.Output, binder);
     addItemArray(addMenu(nullptr, bar, "DeepColorMenu", "Deep-Color", result), state.DeepColor,
                  binder);
@@ -107,7 +106,10 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
             addMenu(pattern, bar, catalogue[p].submenuName, catalogue[p].groupName, result),
             state.patterns[p], binder);
     }
+}
 
+// Calibration: the network patch source.
+void addCalibrationMenu(QMenuBar* bar, MenuBarActions& result) {
     QMenu* calibration = addMenu(nullptr, bar, "CalibrationMenu", "&Calibration", result);
     result.connectCalibration =
         calibration->addAction(QStringLiteral("Connect to Calibration Software..."));
@@ -118,14 +120,26 @@ MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& 
     result.recordPatches = calibration->addAction(QStringLiteral("Record Patches in History"));
     result.recordPatches->setObjectName(QStringLiteral("RecordPatches"));
     result.recordPatches->setCheckable(true);
+}
 
-    result.view = addMenu(nullptr, bar, "ViewMenu", "&View", result);
-
+void addHelpMenu(QMenuBar* bar, MenuBarActions& result) {
     QMenu* help = addMenu(nullptr, bar, "HelpMenu", "&Help", result);
     result.about = help->addAction(QStringLiteral("&About KVR-4100 Desktop"));
     result.about->setObjectName(QStringLiteral("AppleAbout"));
     result.about->setMenuRole(QAction::AboutRole);
+}
 
+}  // namespace
+
+MenuBarActions buildMenuBar(QMenuBar* bar, GeneratorState& state, const Binder& binder) {
+    MenuBarActions result;
+    addFileMenu(bar, result);
+    result.edit = addEditActions(addMenu(nullptr, bar, "EditMenu", "&Edit", result));
+    addGeneratorMenus(bar, state, binder, result);
+    addCalibrationMenu(bar, result);
+    // The window adds its dock toggles.
+    result.view = addMenu(nullptr, bar, "ViewMenu", "&View", result);
+    addHelpMenu(bar, result);
     return result;
 }
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <functional>
 
-#include "app/timer.h"
+#include "link/timer.h"
 
 namespace kvr::test {
 
