@@ -15,12 +15,12 @@
 
 #include <sys/resource.h>
 
+#include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "history/history_line_format.h"
 #include "link/clock.h"
 #include "link/null_serial_port.h"
 #include "ui/main_window.h"
-#include "ui/unattended_dialogs.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir folder;
     kvr::SteadyClock clock;
     kvr::NullSerialPort port(clock);
-    kvr::UnattendedDialogs dialogs;
+    kvr::ConsoleDialogs dialogs;
     kvr::Controller controller(port, clock, dialogs, folder.path().toStdString());
     kvr::MainWindow window(controller);
     window.show();

@@ -26,6 +26,7 @@
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/expected_levels.h"
 #include "analyzer/measurement_runs.h"
+#include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "emulator_launch.h"
 #include "hdr/metadata_transmission.h"
@@ -38,7 +39,6 @@
 #include "raw_termios_client.h"
 #include "ui/command_log_dock.h"
 #include "ui/main_window.h"
-#include "ui/unattended_dialogs.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ bool measureHdrClick() {
     kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
-    kvr::UnattendedDialogs dialogs;
+    kvr::ConsoleDialogs dialogs;
     kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
     kvr::MainWindow window(controller);
     window.show();
@@ -466,7 +466,7 @@ bool measureGrayscaleRun() {
     kvr::QtSerialPortBinding port({windowUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
-    kvr::UnattendedDialogs dialogs;
+    kvr::ConsoleDialogs dialogs;
     kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
     kvr::MainWindow window(controller);
     window.show();
@@ -550,7 +550,7 @@ bool measurePatchPacing() {
     kvr::QtSerialPortBinding port({programUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
-    kvr::UnattendedDialogs dialogs;
+    kvr::ConsoleDialogs dialogs;
     kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
     controller.start();
     if (!controller.channel.Authorized()) {

@@ -6,13 +6,13 @@
 #include <span>
 
 #include "app/command_line.h"
+#include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
-#include "ui/unattended_dialogs.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     kvr::QtSerialPortBinding port(commandLine.ports);
     kvr::SteadyClock clock;
     kvr::QtDialogs qtDialogs;
-    kvr::UnattendedDialogs unattended;
+    kvr::ConsoleDialogs unattended;
     kvr::Dialogs& dialogs = screenshot ? static_cast<kvr::Dialogs&>(unattended) : qtDialogs;
 
     kvr::Controller controller(port, clock, dialogs);

@@ -110,12 +110,16 @@ void TestPackage::contents_holdWhatUsersNeed_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("executable");
     QTest::newRow("program") << "usr/bin/kvr4100-desktop" << true;
+    QTest::newRow("command-line program") << "usr/bin/kvr4100-ctl" << true;
     QTest::newRow("emulator") << "usr/bin/kvr4100-emulator" << true;
     QTest::newRow("desktop entry") << "usr/share/applications/kvr4100-desktop.desktop" << false;
     QTest::newRow("icon") << "usr/share/icons/hicolor/scalable/apps/kvr4100-desktop.svg" << false;
     QTest::newRow("metainfo") << "usr/share/metainfo/org.kvr4100.Desktop.metainfo.xml" << false;
     QTest::newRow("program manual") << "usr/share/man/man1/kvr4100-desktop.1.gz" << false;
+    QTest::newRow("command-line manual") << "usr/share/man/man1/kvr4100-ctl.1.gz" << false;
     QTest::newRow("emulator manual") << "usr/share/man/man1/kvr4100-emulator.1.gz" << false;
+    QTest::newRow("command-line completion")
+        << "usr/share/bash-completion/completions/kvr4100-ctl" << false;
     QTest::newRow("copyright") << "usr/share/doc/kvr4100-desktop/copyright" << false;
     QTest::newRow("changelog") << "usr/share/doc/kvr4100-desktop/changelog.gz" << false;
 }
@@ -170,6 +174,7 @@ void TestPackage::desktopEntryAndMetainfo_passTheirValidators() {
 void TestPackage::manualPages_nameEveryHelpOption_data() {
     QTest::addColumn<QString>("program");
     QTest::newRow("desktop") << "kvr4100-desktop";
+    QTest::newRow("command line") << "kvr4100-ctl";
     QTest::newRow("emulator") << "kvr4100-emulator";
 }
 

@@ -1,0 +1,24 @@
+// The command line of kvr4100-ctl: common options anywhere before "--", then the command and its
+// arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kvr {
+
+struct CtlArguments {
+    enum class Outcome { Run, ShowHelp, ShowVersion, Error };
+
+    Outcome outcome = Outcome::Run;
+    std::vector<std::string> ports;  // --port, in the order given
+    bool json = false;
+    bool quiet = false;
+    std::vector<std::string> command;  // the command word and its arguments
+    std::string text;                  // help or version for standard output, or the error
+};
+
+// arguments: without the program's own name.
+CtlArguments parseCtlArguments(const std::vector<std::string>& arguments);
+
+}  // namespace kvr

@@ -1,0 +1,261 @@
+#include "cli/ctl_session.h"
+
+#include <QJsonArray>
+#include <QString>
+
+#include "cli/choice_finder.h"
+#include "cli/ctl_words.h"
+#include "link/unit_contract.h"
+#include "state/availability_reasons.h"
+
+namespace kvr {
+
+namespace {
+
+QString q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The reply as the console shows it, without the line ends the unit closes it with.
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+// The answer to an identity query: its first line, without the "OK" line the unit closes it with.
+std::string firstLine(const std::string& reply) {
+    return reply.substr(0, reply.find_first_of("\r\n"));
+}
+
+CtlResult refused(std::string problem) {
+    CtlResult result;
+    result.status = CtlResult::kRefused;
+    result.problem = std::move(problem);
+    return result;
+}
+
+struct ChoiceVerb {
+    std::string_view verb;
+    ChoiceMenu menu;
+};
+constexpr ChoiceVerb kChoiceVerbs[] = {
+    {"pattern", ChoiceMenu::Pattern},
+    {"format", ChoiceMenu::Format},
+    {"output", ChoiceMenu::Output},
+    {"deep-color", ChoiceMenu::DeepColor},
+};
+
+}  // namespace
+
+CtlSession::CtlSession(Controller& controller) : m_controller(controller) {}
+
+bool CtlSession::linkLost(CtlResult& result) const {
+    if (!m_controller.channel.linkDown()) {
+        return false;
+    }
+    result.status = CtlResult::kNoUnit;
+    result.problem = "the link to the unit was lost";
+    return true;
+}
+
+CtlResult CtlSession::listPorts() {
+    CommandChannel& channel = m_controller.channel;
+    SerialPort& port = channel.Serial1();
+    const std::vector<std::string> names = port.portNames();
+    CtlResult result;
+    QJsonArray ports;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        QJsonObject entry{{"port", q(name)}, {"kvr4100", false}};
+        std::string line = name;
+        port.close();
+        port.flush();
+        port.bind(i);
+        if (!channel.openPort()) {
+            const std::string why = openFailureText(port.lastOpenFailure());
+            entry["problem"] = q(why);
+            line += "  (does not open: " + why + ")";
+        } else {
+            channel.SendCmdWOAuth(Connection::kVersionQuery);
+            const std::string version = firstLine(channel.Reply());
+            if (isUnitVersionReply(channel.Reply())) {
+                channel.SendCmdWOAuth(Connection::kModelQuery);
+                const std::string model = firstLine(channel.Reply());
+                channel.SendCmdWOAuth(Connection::kAnalyzerVersionQuery);
+                const std::string analyzer = firstLine(channel.Reply());
+                const std::string_view edition =
+                    isSummitModel(model) ? "Kestrel Summit" : "Kestrel";
+                entry["kvr4100"] = true;
+                entry["edition"] = q(edition);
+                entry["generatorFirmware"] = q(version);
+                entry["analyzerFirmware"] = q(analyzer);
+                line += "  KVR-4100 " + std::string(edition) + ", generator " + version +
+                        ", analyzer " + analyzer;
+            }
+        }
+        port.close();
+        port.flush();
+        ports.append(entry);
+        result.text += line + "\n";
+    }
+    if (names.empty()) {
+        result.text = "no serial ports\n";
+    }
+    result.json["ports"] = ports;
+    return result;
+}
+
+CtlResult CtlSession::start() {
+    m_controller.start();
+    CtlResult result;
+    if (m_controller.link.Connected_Text.text() != Connection::kConnectedTrue ||
+        !m_controller.channel.Authorized()) {
+        result.status = CtlResult::kNoUnit;
+        result.problem = "no KVR-4100 with firmware this program works with was found";
+    }
+    return result;
+}
+
+CtlResult CtlSession::run(const std::vector<std::string>& words) {
+    if (words.empty()) {
+        return refused("no command given");
+    }
+    const std::string& verb = words.front();
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (verb == "info") {
+        return args.empty() ? info() : refused("info takes no arguments");
+    }
+    if (verb == "send") {
+        return args.empty() ? refused("send needs at least one command line") : send(args);
+    }
+    for (const ChoiceVerb& choice : kChoiceVerbs) {
+        if (verb == choice.verb) {
+            return choose(verb, args);
+        }
+    }
+    if (verb == "script") {
+        return refused("a script cannot run another script");
+    }
+    return refused("there is no command \"" + verb + "\" (see --help)");
+}
+
+CtlResult CtlSession::info() {
+    LinkPanel& link = m_controller.link;
+    struct Query {
+        PushButton* button;
+        const char* key;
+        const char* caption;
+    };
+    const Query queries[] = {
+        {&link.Model_PB, "model", "model"},
+        {&link.IDPB, "id", "id"},
+        {&link.Gen_Version_PB, "generatorFirmware", "generator firmware"},
+        {&link.Anz_Version_PB, "analyzerFirmware", "analyzer firmware"},
+    };
+    CtlResult result;
+    for (const Query& query : queries) {
+        // The same buttons as the USB tab's: the reply lands in the reply area.
+        query.button->click();
+        const std::string reply = firstLine(link.RxText.text());
+        result.json[query.key] = q(reply);
+        result.text += std::string(query.caption) + ": " + reply + "\n";
+    }
+    const std::string_view edition =
+        m_controller.state.KestrelSummit ? "Kestrel Summit" : "Kestrel";
+    result.json["edition"] = q(edition);
+    result.text += "edition: " + std::string(edition) + "\n";
+    linkLost(result);
+    return result;
+}
+
+CtlResult CtlSession::send(const std::vector<std::string>& lines) {
+    LinkPanel& link = m_controller.link;
+    CtlResult result;
+    QJsonArray replies;
+    for (const std::string& line : lines) {
+        // As typed into the console: a first key empties the field after the last Return.
+        m_controller.console.TxText_KeyDown(0);
+        link.TxText.setText(line);
+        m_controller.console.TxText_KeyDown(Console::kReturnKey);
+        const std::string reply = trimmed(link.RxText.text());
+        replies.append(QJsonObject{{"sent", q(line)}, {"reply", q(reply)}});
+        result.text += reply + "\n";
+        if (linkLost(result)) {
+            break;
+        }
+    }
+    result.json["replies"] = replies;
+    return result;
+}
+
+CtlResult CtlSession::choose(std::string_view verb, const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        return refused(std::string(verb) + " takes one name (quote a name with spaces)");
+    }
+    ChoiceMenu menu = ChoiceMenu::Pattern;
+    for (const ChoiceVerb& choice : kChoiceVerbs) {
+        if (verb == choice.verb) {
+            menu = choice.menu;
+        }
+    }
+    GeneratorState& state = m_controller.state;
+    const FoundChoice choice = findChoice(state, menu, args.front());
+    if (choice.array == nullptr) {
+        return refused(choice.problem);
+    }
+    // The enabling pass a menu runs before it opens decides, as in the window.
+    if (const std::string why = whyDisabled(state, *choice.array, choice.index); !why.empty()) {
+        return refused("the window would not offer " + std::string(choiceMenuName(menu)) + " \"" +
+                       choice.name + "\" now: " + why);
+    }
+    choice.array->trigger(choice.index);
+
+    CtlResult result;
+    result.json["chosen"] = q(choice.name);
+    result.json["format"] = q(state.Format_LBL.text());
+    result.json["output"] = q(state.Output_LBL.text());
+    result.json["deepColor"] = q(state.DeepColor_LBL.text());
+    result.json["group"] = q(state.Group_LBL.text());
+    result.json["pattern"] = q(state.Pattern_LBL.text());
+    result.text = std::string(choiceMenuName(menu)) + ": " + choice.name + "\n";
+    linkLost(result);
+    return result;
+}
+
+CtlResult CtlSession::runScript(std::string_view text, std::string_view source) {
+    CtlResult all;
+    QJsonArray lines;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const SplitWords split = splitWords(line);
+        CtlResult result;
+        if (!split.problem.empty()) {
+            result = refused(split.problem);
+        } else if (split.words.empty()) {
+            continue;
+        } else {
+            result = run(split.words);
+        }
+        all.text += result.text;
+        QJsonObject entry = result.json;
+        entry["line"] = static_cast<qint64>(number);
+        entry["status"] = result.status;
+        lines.append(entry);
+        if (result.status != CtlResult::kOk) {
+            all.status = result.status;
+            all.problem =
+                std::string(source) + " line " + std::to_string(number) + ": " + result.problem;
+            break;
+        }
+    }
+    all.json["lines"] = lines;
+    return all;
+}
+
+}  // namespace kvr

@@ -1,0 +1,80 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "cli/ctl_session.h"
+
+namespace kvr {
+
+namespace {
+
+struct CommandHelp {
+    std::string_view name;
+    std::string_view synopsis;
+    std::string_view text;
+};
+
+constexpr std::array<CommandHelp, 8> kCommands{{
+    {"ports", "ports",
+     "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
+     "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
+    {"info", "info",
+     "Prints the model, id, generator and analyzer firmware and edition of the unit found (the\n"
+     "first port that answers as a KVR-4100, or those named with --port).\n"},
+    {"send", "send LINE...",
+     "Sends each line to the unit exactly as typed, as the USB tab's console does, and prints "
+     "each\n"
+     "reply on a line of its own.\n"},
+    {"pattern", "pattern NAME",
+     "Chooses a pattern by its captions as the Pattern menu shows them: the submenu, a slash and\n"
+     "the item (\"Grayscale 0%-100%/50% Window\"), or the item alone for the first submenu that\n"
+     "holds it.\n"},
+    {"format", "format NAME",
+     "Chooses a video format by its caption (\"1080p59.94\", the 2D families first) or with its\n"
+     "submenu (\"3D Top-and-Bottom/1080p59.94\").\n"},
+    {"output", "output NAME",
+     "Chooses an output by its caption: \"YCbCr 4:2:2 8-bit\", \"YCbCr 4:2:2 10-bit\",\n"
+     "\"YCbCr 4:4:4\", \"RGB-Video\" or \"RGB-PC\".\n"},
+    {"deep-color", "deep-color NAME",
+     "Chooses deep colour by its caption: \"Off (8-bit/24-bit)\", \"10-bit/30-bit\" or\n"
+     "\"12-bit/36-bit\".\n"},
+    {"script", "script FILE|-",
+     "Runs one command of the above per line (ports and script excepted) in one session, so that\n"
+     "rules that depend on earlier choices hold across lines; '#' starts a comment, quotes keep\n"
+     "spaces in a name. The first line refused or failed stops the script and is named.\n"},
+}};
+
+constexpr std::string_view kCommon =
+    "A choice the window would disable is refused before anything is sent, with the reason.\n"
+    "\n"
+    "Options:\n"
+    "  --port DEVICE  use this serial device (may be repeated; tried before the ports found)\n"
+    "  --json         print the result as JSON\n"
+    "  --quiet        print no messages on standard error\n"
+    "  -h, --help     print this help (after a command: that command's help)\n"
+    "  -v, --version  print the version\n"
+    "\n"
+    "Exit status: 0 done, 1 failed, 2 usage error or refused choice, 3 no unit found, the port\n"
+    "failed or the link was lost.\n";
+
+}  // namespace
+
+std::string ctlUsage(std::string_view command) {
+    for (const CommandHelp& help : kCommands) {
+        if (help.name == command) {
+            return "Usage: kvr4100-ctl [OPTION]... " + std::string(help.synopsis) + "\n\n" +
+                   std::string(help.text) + "\n" + std::string(kCommon);
+        }
+    }
+    std::string text =
+        "Usage: kvr4100-ctl [OPTION]... COMMAND [ARGUMENT]...\n"
+        "Drives a KVR-4100 from scripts and test benches, over the same rules as the window.\n"
+        "\n"
+        "Commands:\n";
+    for (const CommandHelp& help : kCommands) {
+        text += "  " + std::string(help.synopsis) + "\n";
+    }
+    return text + "\n" + std::string(kCommon);
+}
+
+}  // namespace kvr

@@ -1,0 +1,108 @@
+// kvr4100-ctl: the window's controller without the window, for scripts and test benches. Qt Core
+// and Qt Serial Port only; messages go to standard error, results to standard output.
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/console_dialogs.h"
+#include "app/controller.h"
+#include "cli/ctl_arguments.h"
+#include "cli/ctl_session.h"
+#include "files/bounded_read.h"
+#include "link/clock.h"
+#include "link/qt/qt_serial_port.h"
+
+namespace {
+
+// Far more than any script of commands; a larger file is not one.
+constexpr std::int64_t kMaxScriptBytes = 1024 * 1024;
+
+int finish(const kvr::CtlResult& result, const kvr::CtlArguments& arguments) {
+    if (arguments.json) {
+        QJsonObject json = result.json;
+        json["status"] = result.status;
+        if (!result.problem.empty()) {
+            json["problem"] = QString::fromStdString(result.problem);
+        }
+        std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), stdout);
+    } else {
+        std::fputs(result.text.c_str(), stdout);
+    }
+    if (!result.problem.empty() && !arguments.quiet) {
+        std::fprintf(stderr, "kvr4100-ctl: %s\n", result.problem.c_str());
+    }
+    return result.status;
+}
+
+// The script's text from a file or, for "-", standard input.
+kvr::CtlResult readScript(const std::vector<std::string>& command, std::string& text) {
+    kvr::CtlResult result;
+    if (command.size() != 2) {
+        result.status = kvr::CtlResult::kRefused;
+        result.problem = "script takes one file (or - for standard input)";
+        return result;
+    }
+    if (command[1] == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return result;
+    }
+    kvr::BoundedRead read = kvr::readBoundedFile(command[1], kMaxScriptBytes);
+    if (!read.problem.empty()) {
+        result.status = kvr::CtlResult::kRefused;
+        result.problem = "cannot read the script " + command[1] + " because " + read.problem;
+        return result;
+    }
+    text = std::move(read.bytes);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> words;
+    for (const char* argument : std::span(argv, static_cast<std::size_t>(argc)).subspan(1)) {
+        words.emplace_back(argument);
+    }
+    const kvr::CtlArguments arguments = kvr::parseCtlArguments(words);
+    if (arguments.outcome != kvr::CtlArguments::Outcome::Run) {
+        const bool failed = arguments.outcome == kvr::CtlArguments::Outcome::Error;
+        std::fputs(arguments.text.c_str(), failed ? stderr : stdout);
+        return failed ? kvr::CtlResult::kRefused : kvr::CtlResult::kOk;
+    }
+    const std::string& verb = arguments.command.front();
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kvr4100-ctl"));
+
+    std::string script;
+    if (verb == "script") {
+        if (const kvr::CtlResult read = readScript(arguments.command, script);
+            read.status != kvr::CtlResult::kOk) {
+            return finish(read, arguments);
+        }
+    }
+
+    kvr::QtSerialPortBinding port(arguments.ports);
+    kvr::SteadyClock clock;
+    kvr::ConsoleDialogs dialogs(arguments.quiet);
+    // The session keeps no history: the window's preferences file stays the window's.
+    QTemporaryDir privatePreferences;
+    kvr::Controller controller(port, clock, dialogs, privatePreferences.path().toStdString());
+    kvr::CtlSession session(controller);
+
+    kvr::CtlResult result;
+    if (verb == "ports") {
+        result = session.listPorts();
+    } else if (result = session.start(); result.status == kvr::CtlResult::kOk) {
+        result = verb == "script" ? session.runScript(script, arguments.command[1])
+                                  : session.run(arguments.command);
+    }
+    controller.shutdown();
+    return finish(result, arguments);
+}
