@@ -40,31 +40,53 @@ void Connection::setConnected(Connected connected) {
 }
 
 void Connection::ScanPorts() {
-    SerialPort& port = m_channel.Serial1();
-    const std::vector<std::string> names = port.portNames();
-    const int serialPortCount = static_cast<int>(names.size());
-
-    m_panel.PortPopup.clear();
-    if (serialPortCount < 1) {
-        m_panel.PortPopup.addRow("none");
-    } else {
-        for (int i = 0; i < serialPortCount; ++i) {
-            m_panel.PortPopup.addRow(std::to_string(i) + "  " + names[i]);
-        }
-    }
+    const std::vector<std::string> names = m_channel.Serial1().portNames();
+    listPorts(names);
     m_panel.TxText.requestFocus();
     m_channel.setAuthorized(true);
 
-    int foundAt = -1;
-    std::vector<OpenFailure> failures;
-    for (int i = 0; i < serialPortCount; ++i) {
+    const ScanOutcome outcome = findUnit(static_cast<int>(names.size()));
+    std::string failureText;
+    if (outcome.foundAt >= 0) {
+        // The user asked for a port that would not open; finding the unit elsewhere must not hide
+        // that.
+        if (const std::string named = namedPortFailureText(outcome.failures); !named.empty()) {
+            m_dialogs.showMessage(named + "\nThe KVR-4100 was found on " +
+                                  names[static_cast<std::size_t>(outcome.foundAt)] + " instead.");
+        }
+    } else {
+        failureText = reportNoUnit(static_cast<int>(names.size()), outcome.failures);
+    }
+
+    m_channel.SendCmdWOAuth(kModelQuery);
+    if (!failureText.empty()) {
+        // The reply area would otherwise show the empty answer of a port that never opened.
+        m_channel.replyAreaText.notify(failureText);
+    }
+    editionFound.notify(isSummitModel(m_channel.Reply()));
+}
+
+void Connection::listPorts(const std::vector<std::string>& names) {
+    m_panel.PortPopup.clear();
+    if (names.empty()) {
+        m_panel.PortPopup.addRow("none");
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        m_panel.PortPopup.addRow(std::to_string(i) + "  " + names[i]);
+    }
+}
+
+Connection::ScanOutcome Connection::findUnit(int portCount) {
+    SerialPort& port = m_channel.Serial1();
+    ScanOutcome outcome;
+    for (int i = 0; i < portCount; ++i) {
         port.close();
         port.flush();
         port.bind(i);
         if (!m_channel.openPort()) {
             if (OpenFailure failure = port.lastOpenFailure();
                 failure.reason != OpenFailure::Reason::None) {
-                failures.push_back(std::move(failure));
+                outcome.failures.push_back(std::move(failure));
             }
             continue;
         }
@@ -74,40 +96,27 @@ void Connection::ScanPorts() {
             // The list was just refilled with nothing selected, so this is a change and runs
             // PortPopup_Change: the port is reopened and the firmware gate decides demo mode.
             m_panel.PortPopup.select(i);
-            foundAt = i;
+            outcome.foundAt = i;
             break;
         }
     }
+    return outcome;
+}
 
-    std::string failureText;
-    if (foundAt >= 0) {
-        // The user asked for a port that would not open; finding the unit elsewhere must not hide
-        // that.
-        if (const std::string named = namedPortFailureText(failures); !named.empty()) {
-            m_dialogs.showMessage(named + "\nThe KVR-4100 was found on " + names[foundAt] +
-                                  " instead.");
-        }
-    } else {
-        m_channel.setAuthorized(false);
-        // "False" first, so that selecting the last row below changes nothing else.
-        setConnected(Connected::False);
-        m_panel.PortPopup.select(serialPortCount - 1);
-        // A port that would not open says why; a denied one is not a cabling fault, so the
-        // no-unit advice gives way to the way to get access.
-        failureText = scanFailureText(failures);
-        std::string message = failureText;
-        if (!anyDenied(failures)) {
-            message += (message.empty() ? "" : "\n\n") + std::string(kNoUnitMessage);
-        }
-        m_dialogs.showMessage(message);
+std::string Connection::reportNoUnit(int portCount, const std::vector<OpenFailure>& failures) {
+    m_channel.setAuthorized(false);
+    // "False" first, so that selecting the last row below changes nothing else.
+    setConnected(Connected::False);
+    m_panel.PortPopup.select(portCount - 1);
+    // A port that would not open says why; a denied one is not a cabling fault, so the no-unit
+    // advice gives way to the way to get access.
+    std::string failureText = scanFailureText(failures);
+    std::string message = failureText;
+    if (!anyDenied(failures)) {
+        message += (message.empty() ? "" : "\n\n") + std::string(kNoUnitMessage);
     }
-
-    m_channel.SendCmdWOAuth(kModelQuery);
-    if (!failureText.empty()) {
-        // The reply area would otherwise show the empty answer of a port that never opened.
-        m_channel.replyAreaText.notify(failureText);
-    }
-    editionFound.notify(isSummitModel(m_channel.Reply()));
+    m_dialogs.showMessage(message);
+    return failureText;
 }
 
 void Connection::PortPopup_Change() {

@@ -74,6 +74,19 @@ public:
 private:
     enum class Connected { No, True, False };
 
+    // Where the scan found the unit (-1: nowhere) and why the ports that did not open failed.
+    struct ScanOutcome {
+        int foundAt = -1;
+        std::vector<OpenFailure> failures;
+    };
+
+    // Refills the port list with the ports found.
+    void listPorts(const std::vector<std::string>& names);
+    // Tries each port in order until one answers the version query as a KVR-4100.
+    ScanOutcome findUnit(int portCount);
+    // Demo mode, "False", and the message that says why; returns the ports' failures for the
+    // reply area.
+    std::string reportNoUnit(int portCount, const std::vector<OpenFailure>& failures);
     void setConnected(Connected connected);
     // Applies the selected row's rate; false when no rate row is selected.
     bool applySelectedBaud();
