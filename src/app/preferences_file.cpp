@@ -63,7 +63,8 @@ void PreferencesFile::claimFile() {
         holder + " is running and keeps the history list in the preferences file\n" + path() +
         ".\n\nThis window keeps its own history list for this run only: it starts empty and is "
         "not written to the preferences file, so the other window's list is not overwritten. To "
-        "keep this window's rows, use File > Save (History) before closing it.");
+        "keep this window's rows, use File > Save (History); closing the window also offers to "
+        "save them.");
 }
 
 void PreferencesFile::OpenPrefFile(ListBox& list) {
