@@ -22,8 +22,10 @@ public:
     // The settings beside the given preferences file; none when the program runs without one.
     static std::optional<WindowSettings> besidePreferences(const std::string& preferencesPath);
 
-    WindowSettings(WindowSettings&&) noexcept;
-    WindowSettings& operator=(WindowSettings&&) noexcept;
+    WindowSettings(const WindowSettings&) = delete;
+    WindowSettings& operator=(const WindowSettings&) = delete;
+    WindowSettings(WindowSettings&& other) noexcept;
+    WindowSettings& operator=(WindowSettings&& other) noexcept;
     ~WindowSettings();
 
     // Calibration > Connect: the calibration software's address as last entered; the client's
