@@ -14,7 +14,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 8> kCommands{{
+constexpr std::array<CommandHelp, 9> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
      "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
@@ -38,6 +38,11 @@ constexpr std::array<CommandHelp, 8> kCommands{{
     {"deep-color", "deep-color NAME",
      "Chooses deep colour by its caption: \"Off (8-bit/24-bit)\", \"10-bit/30-bit\" or\n"
      "\"12-bit/36-bit\".\n"},
+    {"play", "play FILE [--delay-ms N]",
+     "Replays a history file row by row as the history list's Send and Send Next do, waiting N\n"
+     "milliseconds between rows (0 when left out). A row the list would refuse to send (a cell\n"
+     "that is not one short line of printable text) stops the replay before any of its lines goes\n"
+     "out, and is named.\n"},
     {"script", "script FILE|-",
      "Runs one command of the above per line (ports and script excepted) in one session, so that\n"
      "rules that depend on earlier choices hold across lines; '#' starts a comment, quotes keep\n"
