@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "cli/choice_finder.h"
+#include "cli/ctl_hdr.h"
 #include "cli/ctl_play.h"
 #include "cli/ctl_words.h"
 #include "link/unit_contract.h"
@@ -138,6 +139,9 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
     }
     if (verb == "play") {
         return ctlPlay(m_controller, args);
+    }
+    if (verb == "hdr") {
+        return ctlHdr(m_controller, args);
     }
     if (verb == "script") {
         return refused("a script cannot run another script");

@@ -14,7 +14,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 9> kCommands{{
+constexpr std::array<CommandHelp, 10> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
      "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
@@ -38,6 +38,15 @@ constexpr std::array<CommandHelp, 9> kCommands{{
     {"deep-color", "deep-color NAME",
      "Chooses deep colour by its caption: \"Off (8-bit/24-bit)\", \"10-bit/30-bit\" or\n"
      "\"12-bit/36-bit\".\n"},
+    {"hdr",
+     "hdr MODE [--max-l N] [--min-l N] [--max-cll N] [--max-fall N] [--eotf NAME]\n"
+     "      [--primaries NAME] [--red X,Y] [--green X,Y] [--blue X,Y] [--white X,Y]",
+     "Chooses an HDR mode as the HDR tab's buttons do: \"Off\", \"HDR10_1\", \"HDR10_2\" or\n"
+     "\"HLG\". With HDR10_1 or HDR10_2 the options first fill that mode's metadata set: the\n"
+     "luminances as typed into the tab, the EOTF (\"TG SDR\", \"TG HDR\", \"ST 2084\"), a\n"
+     "primaries preset (\"Rec 2020\", \"DCI-P3\", \"Rec 709\") and then single chromaticities.\n"
+     "Fields left out keep the tab's values. When the mode is on already, the set goes out as\n"
+     "\"Update\" sends it. A Max L, Max CLL or Max FALL the tab would not send is refused.\n"},
     {"play", "play FILE [--delay-ms N]",
      "Replays a history file row by row as the history list's Send and Send Next do, waiting N\n"
      "milliseconds between rows (0 when left out). A row the list would refuse to send (a cell\n"
