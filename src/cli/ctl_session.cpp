@@ -6,6 +6,7 @@
 #include "cli/choice_finder.h"
 #include "cli/ctl_hdr.h"
 #include "cli/ctl_play.h"
+#include "cli/ctl_user.h"
 #include "cli/ctl_words.h"
 #include "link/unit_contract.h"
 #include "state/availability_reasons.h"
@@ -142,6 +143,9 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
     }
     if (verb == "hdr") {
         return ctlHdr(m_controller, args);
+    }
+    if (verb == "user") {
+        return ctlUser(m_controller, args);
     }
     if (verb == "script") {
         return refused("a script cannot run another script");

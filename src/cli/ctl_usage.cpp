@@ -14,7 +14,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 10> kCommands{{
+constexpr std::array<CommandHelp, 11> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
      "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
@@ -47,6 +47,11 @@ constexpr std::array<CommandHelp, 10> kCommands{{
      "primaries preset (\"Rec 2020\", \"DCI-P3\", \"Rec 709\") and then single chromaticities.\n"
      "Fields left out keep the tab's values. When the mode is on already, the set goes out as\n"
      "\"Update\" sends it. A Max L, Max CLL or Max FALL the tab would not send is refused.\n"},
+    {"user", "user PATTERN [--mode percent|8-bit|10-bit] --levels A[,B,C]",
+     "Shows a user pattern as the User Values tab's buttons do: window, field, checkerboard or\n"
+     "inv-checkerboard at one grey level, color-window or color-field at three levels (red,\n"
+     "green, blue). --mode chooses the user value mode first (percent when none was chosen);\n"
+     "levels are whole numbers, limited to the mode's valid range as the tab limits them.\n"},
     {"play", "play FILE [--delay-ms N]",
      "Replays a history file row by row as the history list's Send and Send Next do, waiting N\n"
      "milliseconds between rows (0 when left out). A row the list would refuse to send (a cell\n"
