@@ -9,7 +9,7 @@ namespace kvr {
 
 namespace {
 
-CtlArguments error(std::string text) {
+CtlArguments error(const std::string& text) {
     CtlArguments result;
     result.outcome = CtlArguments::Outcome::Error;
     result.text = "kvr4100-ctl: " + text + "\nTry 'kvr4100-ctl --help'.\n";
@@ -57,6 +57,9 @@ CtlArguments parseCtlArguments(const std::vector<std::string>& arguments) {
                 return error("--port needs a device");
             }
             result.ports.push_back(std::move(device));
+        } else if (!result.command.empty()) {
+            // After the command word, an option of that command's own (hdr's --max-l).
+            result.command.emplace_back(word);
         } else {
             return error("unknown option " + std::string(word));
         }

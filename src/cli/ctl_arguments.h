@@ -1,5 +1,5 @@
 // The command line of kvr4100-ctl: common options anywhere before "--", then the command and its
-// arguments.
+// arguments; after the command word, an option that is not a common one is the command's own.
 #pragma once
 
 #include <string>

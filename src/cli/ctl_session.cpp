@@ -4,6 +4,9 @@
 #include <QString>
 
 #include "cli/choice_finder.h"
+#include "cli/ctl_hdr.h"
+#include "cli/ctl_play.h"
+#include "cli/ctl_user.h"
 #include "cli/ctl_words.h"
 #include "link/unit_contract.h"
 #include "state/availability_reasons.h"
@@ -91,8 +94,12 @@ CtlResult CtlSession::listPorts() {
                 entry["edition"] = q(edition);
                 entry["generatorFirmware"] = q(version);
                 entry["analyzerFirmware"] = q(analyzer);
-                line += "  KVR-4100 " + std::string(edition) + ", generator " + version +
-                        ", analyzer " + analyzer;
+                line.append("  KVR-4100 ")
+                    .append(edition)
+                    .append(", generator ")
+                    .append(version)
+                    .append(", analyzer ")
+                    .append(analyzer);
             }
         }
         port.close();
@@ -134,6 +141,15 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
         if (verb == choice.verb) {
             return choose(verb, args);
         }
+    }
+    if (verb == "play") {
+        return ctlPlay(m_controller, args);
+    }
+    if (verb == "hdr") {
+        return ctlHdr(m_controller, args);
+    }
+    if (verb == "user") {
+        return ctlUser(m_controller, args);
     }
     if (verb == "script") {
         return refused("a script cannot run another script");

@@ -14,7 +14,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 8> kCommands{{
+constexpr std::array<CommandHelp, 11> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
      "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
@@ -38,6 +38,25 @@ constexpr std::array<CommandHelp, 8> kCommands{{
     {"deep-color", "deep-color NAME",
      "Chooses deep colour by its caption: \"Off (8-bit/24-bit)\", \"10-bit/30-bit\" or\n"
      "\"12-bit/36-bit\".\n"},
+    {"hdr",
+     "hdr MODE [--max-l N] [--min-l N] [--max-cll N] [--max-fall N] [--eotf NAME]\n"
+     "      [--primaries NAME] [--red X,Y] [--green X,Y] [--blue X,Y] [--white X,Y]",
+     "Chooses an HDR mode as the HDR tab's buttons do: \"Off\", \"HDR10_1\", \"HDR10_2\" or\n"
+     "\"HLG\". With HDR10_1 or HDR10_2 the options first fill that mode's metadata set: the\n"
+     "luminances as typed into the tab, the EOTF (\"TG SDR\", \"TG HDR\", \"ST 2084\"), a\n"
+     "primaries preset (\"Rec 2020\", \"DCI-P3\", \"Rec 709\") and then single chromaticities.\n"
+     "Fields left out keep the tab's values. When the mode is on already, the set goes out as\n"
+     "\"Update\" sends it. A Max L, Max CLL or Max FALL the tab would not send is refused.\n"},
+    {"user", "user PATTERN [--mode percent|8-bit|10-bit] --levels A[,B,C]",
+     "Shows a user pattern as the User Values tab's buttons do: window, field, checkerboard or\n"
+     "inv-checkerboard at one grey level, color-window or color-field at three levels (red,\n"
+     "green, blue). --mode chooses the user value mode first (percent when none was chosen);\n"
+     "levels are whole numbers, limited to the mode's valid range as the tab limits them.\n"},
+    {"play", "play FILE [--delay-ms N]",
+     "Replays a history file row by row as the history list's Send and Send Next do, waiting N\n"
+     "milliseconds between rows (0 when left out). A row the list would refuse to send (a cell\n"
+     "that is not one short line of printable text) stops the replay before any of its lines goes\n"
+     "out, and is named.\n"},
     {"script", "script FILE|-",
      "Runs one command of the above per line (ports and script excepted) in one session, so that\n"
      "rules that depend on earlier choices hold across lines; '#' starts a comment, quotes keep\n"

@@ -1,6 +1,8 @@
 // kvr4100-ctl as a script or test bench runs it: the real program on the emulator's pty. It sends
-// what the window sends for the same choices, refuses what the window would disable before
-// anything goes out, and tells a missing unit by its exit status.
+// what the window sends for the same choices (the menus, the HDR and User Values tabs, the history
+// list's replay), refuses what the window would disable or refuse before anything goes out, and
+// tells a missing unit by its exit status.
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "history/history_file.h"
 #include "support/controller_on_emulator.h"
 #include "support/emulator_process.h"
 #include "support/qt_text.h"
@@ -67,6 +70,11 @@ private slots:
     void script_runsInOneSessionAndStopsAtTheRefusedLine();
     void portsInfoAndSend_printTheUnitsReplies();
     void noUnit_exitStatusThree();
+    void userHdrPlay_sendWhatTheTabsAndHistoryListSend();
+    void play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines();
+    void refusedValue_nothingSent_data();
+    void refusedValue_nothingSent();
+    void script_stopsAtARefusedHdrLine();
 };
 
 void TestCtlE2e::choices_sendWhatTheWindowSends() {
@@ -176,6 +184,187 @@ void TestCtlE2e::noUnit_exitStatusThree() {
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err, QString());
     QVERIFY(!afterScan(emulator).contains("1080p50"));
+}
+
+namespace {
+
+// A text file in dir; returns its path.
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        return {};
+    }
+    return path;
+}
+
+// The history file's rows put in the window's list as "Append" does, then replayed with Send on
+// the first of them and Send Next for each next one, as a person steps through them.
+void replayInWindow(kvr::Controller& controller, const QString& path) {
+    kvr::HistoryFileRead read = kvr::readHistoryFile(path.toStdString());
+    QVERIFY2(read.problem.empty(), read.problem.c_str());
+    kvr::ListBox& list = controller.history.User_LB;
+    const int first = list.rowCount();
+    const int count = static_cast<int>(read.rows.size());
+    list.appendRows(std::move(read.rows));
+    list.select(first);
+    controller.history.Send_PB.click();
+    for (int row = 1; row < count; ++row) {
+        controller.history.SendNext_PB.click();
+    }
+}
+
+}  // namespace
+
+void TestCtlE2e::userHdrPlay_sendWhatTheTabsAndHistoryListSend() {
+    QTemporaryDir dir;
+    const QString history = writeFile(dir, "bench history.txt",
+                                      "ColorBars75,,,,\n"
+                                      "GrayWindow8b,235,,,\n"
+                                      "ColorField10b,,940,64,64\n"
+                                      "RedWindow75\n");
+    QVERIFY(!history.isEmpty());
+    const QStringList script{
+        "user window --mode 8-bit --levels 235",
+        "user color-window --levels 235,16,16",
+        "user checkerboard --mode percent --levels 150",
+        "hdr HDR10_1 --max-l 4000 --min-l 0.005 --max-cll 1000 --max-fall 400 "
+        "--primaries \"Rec 709\" --red 0.6400,0.3300 --eotf \"TG HDR\"",
+        // On already: the edited set goes out as "Update" sends it.
+        "hdr HDR10_1 --max-fall 300",
+        "hdr HDR10_2 --white 0.3127,0.3290",
+        "hdr HLG",
+        "hdr Off",
+        "play \"" + history + "\" --delay-ms 1",
+    };
+    EmulatorProcess ctlUnit({"--firmware", "30"});
+    QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
+    const CtlRun run =
+        runCtl(ctlUnit.devicePath(), {"script", "-"}, script.join('\n').toUtf8() + "\n");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains("row 4: "), qPrintable(run.out));
+
+    // The same through the tabs' own controls and the history list, on a unit of its own.
+    EmulatorProcess windowUnit({"--firmware", "30"});
+    QTemporaryDir preferences;
+    kvr::test::ControllerOnEmulator window(windowUnit.devicePath(), preferences.path());
+    kvr::Controller& controller = window.controller;
+    controller.start();
+    kvr::UserLevelsPanel& user = controller.userLevels;
+    user.UserValuesRB.select(1);
+    user.Gray_TF.setText("235");
+    user.Window_BB.click();
+    user.Red_TF.setText("235");
+    user.Green_TF.setText("16");
+    user.Blue_TF.setText("16");
+    user.ColorWindow_BB.click();
+    user.UserValuesRB.select(0);
+    user.Gray_TF.setText("150");
+    user.Checkerbd_BB.click();
+
+    kvr::HdrPanel& hdr = controller.hdr;
+    hdr.set1.R709_Primaries.click();
+    hdr.set1.Red_x.setText("0.6400");
+    hdr.set1.Red_y.setText("0.3300");
+    hdr.set1.MaxL.setText("4000");
+    hdr.set1.MinL.setText("0.005");
+    hdr.set1.MaxCLL.setText("1000");
+    hdr.set1.MaxFALL.setText("400");
+    hdr.set1.EOTF_RB.select(1);
+    controller.state.HDR_RB.select(1);
+    hdr.set1.MaxFALL.setText("300");
+    hdr.Update_PB.click();
+    hdr.set2.White_x.setText("0.3127");
+    hdr.set2.White_y.setText("0.3290");
+    controller.state.HDR_RB.select(2);
+    controller.state.HDR_RB.select(3);
+    controller.state.HDR_RB.select(0);
+    replayInWindow(controller, history);
+
+    const QStringList sent = afterScan(windowUnit);
+    QVERIFY(sent.contains("HDR_MaxFALL") && sent.contains("300") && sent.contains("UColorWin"));
+    QCOMPARE(afterScan(ctlUnit), sent);
+}
+
+void TestCtlE2e::play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines() {
+    QTemporaryDir dir;
+    // Row 2's grey level, sent as written in percent mode, carries an escape sequence.
+    const QString history = writeFile(dir, "hostile.txt",
+                                      "ColorBars75,,,,\n"
+                                      "GrayWindow%,50\x1b[2J,,,\n"
+                                      "RedWindow75,,,,\n");
+    QVERIFY(!history.isEmpty());
+    EmulatorProcess ctlUnit({"--firmware", "30"});
+    QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
+    const CtlRun run = runCtl(ctlUnit.devicePath(), {"play", history});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("hostile.txt row 2: History row 2 was not sent: its Gray cell holds "
+                              "a control character or a character outside ASCII"),
+             qPrintable(run.err));
+    QVERIFY2(run.out.startsWith("row 1: ") && !run.out.contains("row 2"), qPrintable(run.out));
+
+    // The window's list sends row 1, refuses row 2, and (stepping on) row 3 would follow; the
+    // program stops at the refused row, so it sent row 1's lines alone.
+    EmulatorProcess windowUnit({"--firmware", "30"});
+    QTemporaryDir preferences;
+    kvr::test::ControllerOnEmulator window(windowUnit.devicePath(), preferences.path());
+    window.controller.start();
+    const QString firstRow = writeFile(dir, "first.txt", "ColorBars75,,,,\n");
+    replayInWindow(window.controller, firstRow);
+    const QStringList sent = afterScan(ctlUnit);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent, afterScan(windowUnit));
+    QVERIFY(!sent.contains("UvalWindow"));
+}
+
+void TestCtlE2e::refusedValue_nothingSent_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("Max L with a control character")
+        << QStringList{"hdr", "HDR10_1", "--max-l", "1000\x01"}
+        << "HDR10_1 was not sent: its Max L field holds a control character or a character "
+           "outside ASCII";
+    QTest::newRow("Max FALL outside ASCII")
+        << QStringList{"hdr", "HDR10_2", "--max-fall", QStringLiteral("400\u00b5")}
+        << "HDR10_2 was not sent: its Max FALL field holds a control character";
+    QTest::newRow("metadata for HLG") << QStringList{"hdr", "HLG", "--max-l", "1000"}
+                                      << "the metadata options go with HDR10_1 or HDR10_2";
+    QTest::newRow("a level with a slip") << QStringList{"user", "window", "--levels", "23S"}
+                                         << "a level is a whole number, not \"23S\"";
+    QTest::newRow("one level for a colour")
+        << QStringList{"user", "color-field", "--mode", "10-bit", "--levels", "940"}
+        << "color-field takes three levels";
+    QTest::newRow("unreadable history")
+        << QStringList{"play", "/nonexistent/history.txt"} << "the history could not be read from";
+}
+
+void TestCtlE2e::refusedValue_nothingSent() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    EmulatorProcess emulator({"--firmware", "30"});
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    const CtlRun run = runCtl(emulator.devicePath(), arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(afterScan(emulator), QStringList{});
+}
+
+void TestCtlE2e::script_stopsAtARefusedHdrLine() {
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "hdr-steps.txt",
+                                   "user window --mode percent --levels 50\n"
+                                   "hdr HDR10_2 --max-cll \"1000\xc2\xb5\"\n"
+                                   "format 1080p50\n");
+    QVERIFY(!path.isEmpty());
+    EmulatorProcess emulator({"--firmware", "30"});
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    const CtlRun run = runCtl(emulator.devicePath(), {"script", path});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("hdr-steps.txt line 2: HDR10_2 was not sent: its Max CLL field"),
+             qPrintable(run.err));
+    // Line 1's pattern went out; nothing of line 2 nor of line 3.
+    QCOMPARE(afterScan(emulator), (QStringList{"NormalGS", "UvalWindow", "50", "GSUser"}));
 }
 
 QTEST_MAIN(TestCtlE2e)

@@ -1,0 +1,57 @@
+#include "cli/ctl_command_options.h"
+
+#include <algorithm>
+
+namespace kvr {
+
+const std::string* CommandOptions::value(std::string_view name) const {
+    const auto found = values.find(name);
+    return found == values.end() ? nullptr : &found->second;
+}
+
+CommandOptions parseCommandOptions(std::string_view command, const std::vector<std::string>& args,
+                                   std::span<const std::string_view> names) {
+    CommandOptions result;
+    const auto fail = [&](std::string problem) {
+        result.problem = std::move(problem);
+        return result;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view word = args[i];
+        if (!word.starts_with("--")) {
+            result.operands.emplace_back(word);
+            continue;
+        }
+        const std::size_t equals = word.find('=');
+        const std::string_view name = word.substr(0, equals);
+        if (std::ranges::find(names, name) == names.end()) {
+            return fail(std::string(command) + " has no option " + std::string(name));
+        }
+        std::string value;
+        if (equals != std::string_view::npos) {
+            value = std::string(word.substr(equals + 1));
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return fail(std::string(name) + " needs a value");
+        }
+        if (!result.values.emplace(std::string(name), std::move(value)).second) {
+            return fail(std::string(name) + " is given more than once");
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> splitAtCommas(std::string_view text) {
+    std::vector<std::string> parts;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        parts.emplace_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return parts;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace kvr
