@@ -1,5 +1,6 @@
 // kvr4100-ctl: the window's controller without the window, for scripts and test benches. Qt Core
-// and Qt Serial Port only; messages go to standard error, results to standard output.
+// and Qt Serial Port, and Qt Network for a running window's control socket; messages go to standard
+// error, results to standard output.
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -13,10 +14,12 @@
 #include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "cli/ctl_arguments.h"
+#include "cli/ctl_script.h"
 #include "cli/ctl_session.h"
 #include "files/bounded_read.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
+#include "remote/window_socket_client.h"
 
 namespace {
 
@@ -85,6 +88,27 @@ int main(int argc, char* argv[]) {
         if (const kvr::CtlResult read = readScript(arguments.command, script);
             read.status != kvr::CtlResult::kOk) {
             return finish(read, arguments);
+        }
+    }
+
+    // While a window holds the unit, the command runs in the window's session, so the two never
+    // fight over the port. "ports" probes every port and so is never sent to a window.
+    if (verb != "ports" || arguments.window) {
+        const std::vector<kvr::RunningWindow> windows =
+            kvr::runningWindows(kvr::WindowSocketFolder());
+        const kvr::WindowChoice choice =
+            kvr::chooseWindow(windows, arguments.ports, arguments.window, &kvr::samePortDevice);
+        if (choice.outcome == kvr::WindowChoice::Outcome::Refuse) {
+            return finish(choice.refusal, arguments);
+        }
+        if (choice.outcome == kvr::WindowChoice::Outcome::UseWindow) {
+            const QString socket = choice.window->socketPath;
+            const auto ask = [&socket](const std::vector<std::string>& command) {
+                return kvr::askWindow(socket, command);
+            };
+            return finish(verb == "script" ? kvr::runScriptText(script, arguments.command[1], ask)
+                                           : ask(arguments.command),
+                          arguments);
         }
     }
 

@@ -10,6 +10,8 @@
 #include "app/controller.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
+#include "remote/window_socket_folder.h"
+#include "remote/window_socket_server.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
@@ -63,6 +65,15 @@ int main(int argc, char* argv[]) {
     window.show();
     // The opening sequence may hold on a message box; the window is already on screen behind it.
     controller.start();
+    // kvr4100-ctl's commands reach this window's session here, once the unit is found.
+    kvr::WindowSocketServer controlSocket(controller);
+    // A modal box is a handler waiting on the user; a command from outside must not cut into it.
+    controlSocket.setWindowWaiting([] { return QApplication::activeModalWidget() != nullptr; });
+    kvr::WindowSocketFolder socketFolder;
+    if (QString problem; !controlSocket.listen(socketFolder, &problem)) {
+        std::fprintf(stderr, "kvr4100-desktop: no control socket for kvr4100-ctl: %s\n",
+                     qPrintable(problem));
+    }
     if (screenshot) {
         kvr::scheduleScreenshot(window, *screenshot);
     }

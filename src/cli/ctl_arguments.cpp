@@ -37,6 +37,8 @@ CtlArguments parseCtlArguments(const std::vector<std::string>& arguments) {
             result.json = true;
         } else if (word == "--quiet") {
             result.quiet = true;
+        } else if (word == "--window") {
+            result.window = true;
         } else if (word == "--help" || word == "-h") {
             help = true;
         } else if (word == "--version" || word == "-v") {

@@ -14,6 +14,7 @@ struct CtlArguments {
     std::vector<std::string> ports;  // --port, in the order given
     bool json = false;
     bool quiet = false;
+    bool window = false;               // --window: only through a running window's control socket
     std::vector<std::string> command;  // the command word and its arguments
     std::string text;                  // help or version for standard output, or the error
 };

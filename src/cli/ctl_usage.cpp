@@ -68,6 +68,8 @@ constexpr std::string_view kCommon =
     "\n"
     "Options:\n"
     "  --port DEVICE  use this serial device (may be repeated; tried before the ports found)\n"
+    "  --window       run the command in a running KVR-4100 Desktop window, through its control\n"
+    "                 socket (without it, a window holding a unit is used when one runs)\n"
     "  --json         print the result as JSON\n"
     "  --quiet        print no messages on standard error\n"
     "  -h, --help     print this help (after a command: that command's help)\n"

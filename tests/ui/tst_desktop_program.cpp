@@ -101,6 +101,8 @@ void TestDesktopProgram::screenshotRun_startsShowsAndSavesHistory() {
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    // Its control socket too, so no kvr4100-ctl of another test finds this window.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     environment.insert(QStringLiteral("KVR_SCREENSHOT"), picture);
     environment.insert(QStringLiteral("KVR_SCREENSHOT_TAB"), QStringLiteral("3"));
     // The emulated unit on the first port answers, so the scan stops there and no other serial

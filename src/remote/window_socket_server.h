@@ -1,0 +1,70 @@
+// The running window's control socket: kvr4100-ctl's commands, sent by a client on the same
+// machine, run in the window's own session, through the same CtlSession over the window's
+// Controller, so they show in its labels, checkmarks, history and command log as if chosen in the
+// menus, and the two programs never fight over the serial port. One request runs at a time.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/ctl_session.h"
+#include "remote/remote_protocol.h"
+
+QT_BEGIN_NAMESPACE
+class QLocalServer;
+class QLocalSocket;
+QT_END_NAMESPACE
+
+namespace kvr {
+
+class Controller;
+class WindowSocketFolder;
+
+class WindowSocketServer final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::string_view kBusy =
+        "the window is running another command; nothing was done";
+    static constexpr std::string_view kWindowWaiting =
+        "the window is waiting for an answer in a dialog; nothing was done";
+
+    explicit WindowSocketServer(Controller& controller, QObject* parent = nullptr);
+    ~WindowSocketServer() override;
+    WindowSocketServer(const WindowSocketServer&) = delete;
+    WindowSocketServer& operator=(const WindowSocketServer&) = delete;
+
+    // Listens at this process's socket in the folder, for this user alone; sockets left there by
+    // windows that ended without closing them are removed. False, with the reason, when it cannot.
+    bool listen(WindowSocketFolder& folder, QString* problem);
+    QString socketPath() const;
+
+    // Asked before each request: true while the window waits on a person in a modal dialog, whose
+    // handler a command from outside must not cut into. (A request that itself opens one is
+    // already running, so others meet kBusy meanwhile.)
+    void setWindowWaiting(std::function<bool()> waiting) { m_windowWaiting = std::move(waiting); }
+
+    // The port the window holds, as its USB tab names it; empty while it holds none.
+    static std::string heldPort(const Controller& controller);
+
+private:
+    void accept();
+    void serve(QLocalSocket* socket);
+    CtlResult run(const std::vector<std::string>& words);
+    void reply(QLocalSocket* socket, const CtlResult& result);
+    // Requests that came in on other connections while one ran are told so, unrun.
+    void refuseArrivedMeanwhile(QLocalSocket* running);
+
+    Controller& m_controller;
+    CtlSession m_session;
+    QLocalServer* m_server;
+    std::vector<QPointer<QLocalSocket>> m_connections;
+    std::function<bool()> m_windowWaiting;
+    bool m_running = false;
+};
+
+}  // namespace kvr
