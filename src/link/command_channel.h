@@ -59,6 +59,8 @@ public:
     void Serial1_Error();
 
     SerialPort& Serial1() { return m_port; }
+    // The clock its waits are timed with, for a caller that waits between commands.
+    Clock& clock() { return m_clock; }
 
     // The text for the reply area: the reply after SendCmdWOAuth (a screenful at most), the
     // port-error text, or a note of the program's own about the link or a command it would not send
