@@ -8,7 +8,10 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/console_dialogs.h"
 #include "app/controller.h"
@@ -95,6 +98,15 @@ int main(int argc, char* argv[]) {
     QTemporaryDir privatePreferences;
     kvr::Controller controller(port, clock, dialogs, privatePreferences.path().toStdString());
     kvr::CtlSession session(controller);
+    // Progress only for a person watching: a pipe or a log file gets nothing on standard error.
+    if (!arguments.quiet && ::isatty(STDERR_FILENO) == 1) {
+        session.progress = [](std::string_view line) {
+            std::fprintf(stderr, "\r%.*s\033[K", static_cast<int>(line.size()), line.data());
+            if (line.empty()) {
+                std::fflush(stderr);
+            }
+        };
+    }
 
     kvr::CtlResult result;
     if (verb == "ports") {

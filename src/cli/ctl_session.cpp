@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "cli/choice_finder.h"
+#include "cli/ctl_verify.h"
 #include "cli/ctl_words.h"
 #include "link/unit_contract.h"
 #include "state/availability_reasons.h"
@@ -134,6 +135,9 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
         if (verb == choice.verb) {
             return choose(verb, args);
         }
+    }
+    if (verb == "verify") {
+        return runVerify(*this, m_controller, args, progress);
     }
     if (verb == "script") {
         return refused("a script cannot run another script");
