@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir privatePreferences;
     kvr::Controller controller(port, clock, dialogs, privatePreferences.path().toStdString());
     kvr::CtlSession session(controller);
+    session.jsonWanted = arguments.json;
     // Progress only for a person watching: a pipe or a log file gets nothing on standard error.
     if (!arguments.quiet && ::isatty(STDERR_FILENO) == 1) {
         session.progress = [](std::string_view line) {

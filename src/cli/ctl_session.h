@@ -46,6 +46,9 @@ public:
     // Where a long command tells its progress, a line at a time (an empty line clears it); unset,
     // it tells none.
     std::function<void(std::string_view)> progress;
+    // Whether the result is printed as JSON; a command whose JSON takes time to build (verify's
+    // report) leaves it out when not.
+    bool jsonWanted = true;
 
 private:
     CtlResult info();

@@ -1,9 +1,10 @@
 #include "cli/ctl_verify.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "cli/choice_finder.h"
@@ -18,8 +19,17 @@ namespace {
 constexpr int kMaxTolerance = 4095;  // the largest code of the deepest display depth
 constexpr int kMaxSettleMs = 600'000;
 
+// "2026-12-13T15:53:18.046Z": taken at every step, so kept cheap.
 std::string utcNow() {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm utc{};
+    gmtime_r(&now.tv_sec, &utc);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(text + length, sizeof text - length, ".%03dZ",
+                  static_cast<int>(now.tv_nsec / 1'000'000));
+    return text;
 }
 
 CtlResult refusedWith(std::string problem) {
@@ -229,7 +239,9 @@ CtlResult Verify::stop(VerifyReport::Outcome outcome, int status, std::string wh
         result.problem += "; " + problem;
     }
     result.text = m_report.table();
-    result.json = m_report.json();
+    if (m_session.jsonWanted) {
+        result.json = m_report.json();
+    }
     return result;
 }
 
@@ -260,7 +272,9 @@ CtlResult Verify::finish() {
         result.status = CtlResult::kFailed;
         result.problem = problem;
     }
-    result.json = m_report.json();
+    if (m_session.jsonWanted) {
+        result.json = m_report.json();
+    }
     return result;
 }
 
@@ -325,11 +339,17 @@ CtlResult Verify::run() {
     const auto linkLost = std::string("the link to the unit was lost");
     for (const auto& format : formats) {
         for (const auto& output : outputs) {
-            m_format = format.value_or(std::string());
-            m_output = output.value_or(std::string());
-            const std::string pair = "format " + (format ? *format : std::string("as set")) +
-                                     ", output " + (output ? *output : std::string("as set"));
             m_controller.analyzer.QuickSetup_BB.click();
+            // Without a name, the format or output Quick Setup has just set.
+            m_format = format ? *format : state.Format_LBL.text();
+            m_output = output ? *output : state.Output_LBL.text();
+            if (!format && m_report.formats.empty()) {
+                m_report.formats.push_back(m_format);
+            }
+            if (!output && m_report.outputs.empty()) {
+                m_report.outputs.push_back(m_output);
+            }
+            const std::string pair = "format " + m_format + ", output " + m_output;
             if (m_controller.channel.linkDown()) {
                 return stop(VerifyReport::Outcome::Stopped, CtlResult::kNoUnit,
                             "Quick Setup for " + pair, linkLost);
@@ -346,8 +366,6 @@ CtlResult Verify::run() {
                                 chosen.status, "choosing " + pair, chosen.problem);
                 }
             }
-            m_format = format ? *format : state.Format_LBL.text();
-            m_output = output ? *output : state.Output_LBL.text();
             m_clock.sleepFor(std::chrono::milliseconds(m_options.settleMs));
             for (const RunKind kind : m_options.runs) {
                 m_run = runName(kind);
