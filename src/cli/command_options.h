@@ -3,6 +3,7 @@
 // "kvr4100-ctl --json verify" prints JSON while "kvr4100-ctl verify --json FILE" writes a report.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 namespace kvr {
@@ -21,12 +22,9 @@ inline constexpr CommandOption kCommandOptions[] = {
 // word: "--option" (its value is the next word) or "--option=value".
 inline bool isCommandOption(std::string_view command, std::string_view word) {
     const std::string_view name = word.substr(0, word.find('='));
-    for (const CommandOption& option : kCommandOptions) {
-        if (option.command == command && option.option == name) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(kCommandOptions, [&](const CommandOption& option) {
+        return option.command == command && option.option == name;
+    });
 }
 
 }  // namespace kvr

@@ -1,6 +1,7 @@
 #include "cli/ctl_verify.h"
 
 #include <QJsonDocument>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -25,11 +26,12 @@ std::string utcNow() {
     clock_gettime(CLOCK_REALTIME, &now);
     tm utc{};
     gmtime_r(&now.tv_sec, &utc);
-    char text[32];
-    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    std::snprintf(text + length, sizeof text - length, ".%03dZ",
+    std::array<char, 24> seconds{};
+    std::strftime(seconds.data(), seconds.size(), "%Y-%m-%dT%H:%M:%S", &utc);
+    std::array<char, 8> milliseconds{};
+    std::snprintf(milliseconds.data(), milliseconds.size(), ".%03dZ",
                   static_cast<int>(now.tv_nsec / 1'000'000));
-    return text;
+    return std::string(seconds.data()) + milliseconds.data();
 }
 
 CtlResult refusedWith(std::string problem) {
@@ -146,7 +148,7 @@ public:
     CtlResult run();
 
 private:
-    std::string runName(RunKind kind) {
+    std::string runName(RunKind kind) const {
         return kind == RunKind::Grayscale ? m_controller.analyzer.AnzGrayscale_BB.caption()
                                           : m_controller.analyzer.AnzColors_BB.caption();
     }
@@ -228,13 +230,14 @@ std::string Verify::writeReport() {
 
 CtlResult Verify::stop(VerifyReport::Outcome outcome, int status, std::string where,
                        std::string why) {
+    const std::string problem = "verify stopped at " + where + ": " + why;
     if (m_progress) {
         m_progress({});
     }
-    m_report.finish(outcome, where, why);
+    m_report.finish(outcome, std::move(where), std::move(why));
     CtlResult result;
     result.status = status;
-    result.problem = "verify stopped at " + where + ": " + why;
+    result.problem = problem;
     if (const std::string problem = writeReport(); !problem.empty()) {
         result.problem += "; " + problem;
     }
@@ -294,7 +297,7 @@ CtlResult Verify::run() {
         }
     }
 
-    const CtlResult info = m_session.run({"info"});
+    CtlResult info = m_session.run({"info"});
     if (info.status != CtlResult::kOk) {
         return info;
     }
