@@ -24,7 +24,7 @@
 namespace {
 
 // Far more than any script of commands; a larger file is not one.
-constexpr std::int64_t kMaxScriptBytes = 1024 * 1024;
+constexpr std::int64_t kMaxScriptBytes = std::int64_t{1024} * 1024;
 
 int finish(const kvr::CtlResult& result, const kvr::CtlArguments& arguments) {
     if (arguments.json) {

@@ -10,7 +10,7 @@ namespace kvr {
 
 namespace {
 
-CtlArguments error(std::string text) {
+CtlArguments error(const std::string& text) {
     CtlArguments result;
     result.outcome = CtlArguments::Outcome::Error;
     result.text = "kvr4100-ctl: " + text + "\nTry 'kvr4100-ctl --help'.\n";

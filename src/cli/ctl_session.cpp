@@ -92,8 +92,12 @@ CtlResult CtlSession::listPorts() {
                 entry["edition"] = q(edition);
                 entry["generatorFirmware"] = q(version);
                 entry["analyzerFirmware"] = q(analyzer);
-                line += "  KVR-4100 " + std::string(edition) + ", generator " + version +
-                        ", analyzer " + analyzer;
+                line.append("  KVR-4100 ")
+                    .append(edition)
+                    .append(", generator ")
+                    .append(version)
+                    .append(", analyzer ")
+                    .append(analyzer);
             }
         }
         port.close();
