@@ -128,10 +128,13 @@ std::string applyOption(std::string_view option, std::string_view value, VerifyO
 
 std::string durationText(Clock::Duration left) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left).count();
-    if (seconds < 60) {
-        return std::to_string(seconds) + " s";
+    if (seconds < 1) {
+        return "under 1 s";
     }
-    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+    if (seconds < 60) {
+        return "about " + std::to_string(seconds) + " s";
+    }
+    return "about " + std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
 }
 
 // One verify over the session: the plan, the report it fills and where it writes it.
@@ -174,6 +177,8 @@ private:
     std::string m_linkLostAt;
     int m_stepsDone = 0;
     int m_stepsInAll = 0;
+    int m_pairsSettled = 0;
+    int m_pairsInAll = 0;
     Clock::Duration m_started{};
 };
 
@@ -204,8 +209,13 @@ void Verify::tellProgress() {
     std::string line =
         "verify: step " + std::to_string(m_stepsDone) + " of " + std::to_string(m_stepsInAll);
     if (m_stepsDone > 0) {
-        const Clock::Duration perStep = (m_clock.now() - m_started) / m_stepsDone;
-        line += ", about " + durationText(perStep * (m_stepsInAll - m_stepsDone)) + " left";
+        // The settle times still to come are known; the steps are timed by those done so far.
+        const Clock::Duration settle = std::chrono::milliseconds(m_options.settleMs);
+        const Clock::Duration perStep =
+            (m_clock.now() - m_started - settle * m_pairsSettled) / m_stepsDone;
+        const Clock::Duration left =
+            perStep * (m_stepsInAll - m_stepsDone) + settle * (m_pairsInAll - m_pairsSettled);
+        line += ", " + durationText(left) + " left";
     }
     m_progress(line);
 }
@@ -333,7 +343,8 @@ CtlResult Verify::run() {
         stepsPerPair += kind == RunKind::Grayscale ? MeasurementRuns::kGrayscaleSteps
                                                    : MeasurementRuns::kColorsSteps;
     }
-    m_stepsInAll = stepsPerPair * static_cast<int>(formats.size() * outputs.size());
+    m_pairsInAll = static_cast<int>(formats.size() * outputs.size());
+    m_stepsInAll = stepsPerPair * m_pairsInAll;
     m_started = m_clock.now();
     const Subscription steps = m_controller.analyzerRuns.results().stepAdded.connect(
         [this](int index) { stepAdded(index); });
@@ -370,6 +381,7 @@ CtlResult Verify::run() {
                 }
             }
             m_clock.sleepFor(std::chrono::milliseconds(m_options.settleMs));
+            ++m_pairsSettled;
             for (const RunKind kind : m_options.runs) {
                 m_run = runName(kind);
                 (kind == RunKind::Grayscale ? m_controller.analyzer.AnzGrayscale_BB
