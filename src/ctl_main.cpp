@@ -9,11 +9,15 @@
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "cli/ctl_arguments.h"
+#include "cli/ctl_file_arguments.h"
 #include "cli/ctl_script.h"
 #include "cli/ctl_session.h"
 #include "files/bounded_read.h"
@@ -104,7 +108,7 @@ int main(int argc, char* argv[]) {
         if (choice.outcome == kvr::WindowChoice::Outcome::UseWindow) {
             const QString socket = choice.window->socketPath;
             const auto ask = [&socket](const std::vector<std::string>& command) {
-                return kvr::askWindow(socket, command);
+                return kvr::askWindow(socket, kvr::withAbsoluteFiles(command));
             };
             return finish(verb == "script" ? kvr::runScriptText(script, arguments.command[1], ask)
                                            : ask(arguments.command),
@@ -119,6 +123,16 @@ int main(int argc, char* argv[]) {
     QTemporaryDir privatePreferences;
     kvr::Controller controller(port, clock, dialogs, privatePreferences.path().toStdString());
     kvr::CtlSession session(controller);
+    session.jsonWanted = arguments.json;
+    // Progress only for a person watching: a pipe or a log file gets nothing on standard error.
+    if (!arguments.quiet && ::isatty(STDERR_FILENO) == 1) {
+        session.progress = [](std::string_view line) {
+            std::fprintf(stderr, "\r%.*s\033[K", static_cast<int>(line.size()), line.data());
+            if (line.empty()) {
+                std::fflush(stderr);
+            }
+        };
+    }
 
     kvr::CtlResult result;
     if (verb == "ports") {

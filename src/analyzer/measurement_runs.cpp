@@ -14,13 +14,12 @@ namespace {
 constexpr std::string_view kInTypeQuery = "@InType?";
 constexpr std::string_view kBitDepthQuery = "@BitDepth?";
 constexpr std::string_view kMeasureQuery = "@Cval?";
-constexpr int kGreySteps = 11;
 
 // Which of red, green and blue each colour of the Colors run lights, in run order.
 struct ColourMix {
     bool red, green, blue;
 };
-constexpr std::array<ColourMix, 6> kColourMixes = {{
+constexpr std::array<ColourMix, MeasurementRuns::kColorsSteps> kColourMixes = {{
     {true, false, false},  // red
     {false, true, false},  // green
     {false, false, true},  // blue
@@ -173,7 +172,7 @@ void MeasurementRuns::endRun(const std::string& run) {
 void MeasurementRuns::AnzGrayscale_Action() {
     const Start start = beginRun(RunKind::Grayscale);
 
-    for (int step = 0; step < kGreySteps; ++step) {
+    for (int step = 0; step < kGrayscaleSteps; ++step) {
         // Range and display depth are read at every step: a change during a run shows at once.
         const int level = greyLevel(range(), start.usbDepth, step);
         setColour(level, level, level, start.usbDepth);

@@ -19,6 +19,10 @@ namespace kvr {
 
 class MeasurementRuns {
 public:
+    // The steps of each run: 0 % to 100 % in tens, and the six 75 % colours.
+    static constexpr int kGrayscaleSteps = 11;
+    static constexpr int kColorsSteps = 6;
+
     // Installs the handlers on AnzGrayscale_BB and AnzColors_BB.
     MeasurementRuns(AnalyzerPanel& panel, CommandChannel& channel);
     MeasurementRuns(const MeasurementRuns&) = delete;

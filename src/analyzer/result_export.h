@@ -17,6 +17,9 @@ namespace kvr {
 // ended by CR LF, UTF-8 as given. Empty before the first run.
 std::string resultsCsv(const RunResults& results);
 
+// One CSV field: quoted where it holds a comma, a quote or a line break, quotes doubled.
+std::string csvField(std::string_view text);
+
 // "grayscale-2026-12-13.csv" or "colors-2026-12-13.png": the run and the day, then the extension.
 std::string proposedExportName(RunKind kind, std::chrono::year_month_day today,
                                std::string_view extension);

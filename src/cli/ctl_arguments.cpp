@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "cli/command_options.h"
 #include "cli/ctl_session.h"
 
 namespace kvr {
@@ -29,6 +30,17 @@ CtlArguments parseCtlArguments(const std::vector<std::string>& arguments) {
             !optionsEnded && (word.starts_with("--") || word == "-h" || word == "-v");
         if (!option) {
             result.command.emplace_back(word);
+            continue;
+        }
+        if (!result.command.empty() && isCommandOption(result.command.front(), word)) {
+            // The command's own: it reads the option and its value from its arguments.
+            result.command.emplace_back(word);
+            if (word.find('=') == std::string_view::npos) {
+                if (i + 1 >= arguments.size()) {
+                    return error(std::string(word) + " needs a value");
+                }
+                result.command.push_back(arguments[++i]);
+            }
             continue;
         }
         if (word == "--") {

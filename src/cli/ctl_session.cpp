@@ -8,6 +8,7 @@
 #include "cli/ctl_play.h"
 #include "cli/ctl_script.h"
 #include "cli/ctl_user.h"
+#include "cli/ctl_verify.h"
 #include "link/unit_contract.h"
 #include "state/availability_reasons.h"
 
@@ -150,6 +151,9 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
     }
     if (verb == "user") {
         return ctlUser(m_controller, args);
+    }
+    if (verb == "verify") {
+        return runVerify(*this, m_controller, args, progress);
     }
     if (verb == "script") {
         return refused("a script cannot run another script");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ public:
     // A script's text, one command per line, in this session; stops at the first line that is
     // refused or fails and names it.
     CtlResult runScript(std::string_view text, std::string_view source);
+
+    // Where a long command tells its progress, a line at a time (an empty line clears it); unset,
+    // it tells none.
+    std::function<void(std::string_view)> progress;
+    // Whether the result is printed as JSON; a command whose JSON takes time to build (verify's
+    // report) leaves it out when not.
+    bool jsonWanted = true;
 
 private:
     CtlResult info();

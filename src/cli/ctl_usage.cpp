@@ -14,7 +14,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 11> kCommands{{
+constexpr std::array<CommandHelp, 12> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
      "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
@@ -57,6 +57,24 @@ constexpr std::array<CommandHelp, 11> kCommands{{
      "milliseconds between rows (0 when left out). A row the list would refuse to send (a cell\n"
      "that is not one short line of printable text) stops the replay before any of its lines goes\n"
      "out, and is named.\n"},
+    {"verify",
+     "verify [--formats LIST] [--outputs LIST] [--runs grayscale,colors]\n"
+     "         [--tolerance CODES] [--settle-ms N] [--csv FILE] [--json FILE]",
+     "For each format and each output (names as the format and output commands take them,\n"
+     "separated by commas; without a list, the one Quick Setup sets: 1080p59.94, RGB-Video):\n"
+     "prepares the unit as the analyzer tab's Quick Setup does, chooses the format and the output\n"
+     "(one the window would disable stops the command, exit status 2), waits the settle time for\n"
+     "the analyzer to lock (--settle-ms, default 2000, 0 allowed), then runs the Grayscale and\n"
+     "Colors measurements (--runs names one or both). Prints the worst delta of each format,\n"
+     "output and run. --tolerance is in codes of the display depth (default 1, the last-bit\n"
+     "rounding between depths); a step whose run computes no delta (Colors with YCbCr input) is\n"
+     "not compared and decides nothing. --csv and --json write every step (format, output, run,\n"
+     "step, component, expected, measured, delta, status, verdict, time) and the unit's identity;\n"
+     "they are rewritten after each run, and a stopped verify says in them where it stopped.\n"
+     "After verify, --json FILE names the report; before the command, --json prints the result\n"
+     "as JSON.\n"
+     "Exit status: 0 every compared delta within the tolerance, 1 a delta outside it or a step\n"
+     "not measured, 2 usage error or refused choice, 3 no unit or the link was lost.\n"},
     {"script", "script FILE|-",
      "Runs one command of the above per line (ports and script excepted) in one session, so that\n"
      "rules that depend on earlier choices hold across lines; '#' starts a comment, quotes keep\n"

@@ -59,7 +59,8 @@ public:
     void Serial1_Error();
 
     SerialPort& Serial1() { return m_port; }
-    // The clock the waits are timed with; a script's pauses between steps use it too.
+    // The clock the waits are timed with; a caller that waits between commands (a script's pauses,
+    // a settle time) uses it too.
     Clock& clock() { return m_clock; }
 
     // The text for the reply area: the reply after SendCmdWOAuth (a screenful at most), the

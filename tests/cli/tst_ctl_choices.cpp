@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "cli/choice_finder.h"
+#include "cli/ctl_file_arguments.h"
 #include "cli/ctl_words.h"
 #include "state/availability_reasons.h"
 #include "state/menu_availability.h"
@@ -18,6 +19,8 @@ private slots:
     void findChoice_byCaptions();
     void splitWords_likeAShell_data();
     void splitWords_likeAShell();
+    void fileArguments_madeAbsoluteForAWindow_data();
+    void fileArguments_madeAbsoluteForAWindow();
     void everyAvailabilityRule_hasAReason();
     void disabledItem_namesTheRuleThatDisabledIt();
 };
@@ -89,6 +92,37 @@ void TestCtlChoices::splitWords_likeAShell() {
     }
     QCOMPARE(got, words);
     QCOMPARE(split.problem.empty(), ok);
+}
+
+void TestCtlChoices::fileArguments_madeAbsoluteForAWindow_data() {
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("sent");  // "@" stands for the ctl's working folder
+    QTest::newRow("play's file") << QStringList{"play", "steps.txt", "--delay-ms", "5"}
+                                 << QStringList{"play", "@/steps.txt", "--delay-ms", "5"};
+    QTest::newRow("play, delay first") << QStringList{"play", "--delay-ms", "5", "a/b.txt"}
+                                       << QStringList{"play", "--delay-ms", "5", "@/a/b.txt"};
+    QTest::newRow("verify's reports")
+        << QStringList{"verify", "--csv", "r.csv", "--json=r.json", "--formats", "1080p50"}
+        << QStringList{"verify", "--csv", "@/r.csv", "--json=@/r.json", "--formats", "1080p50"};
+    QTest::newRow("an absolute path stays")
+        << QStringList{"play", "/tmp/x.txt"} << QStringList{"play", "/tmp/x.txt"};
+    QTest::newRow("no file in a choice")
+        << QStringList{"pattern", "Special/Black"} << QStringList{"pattern", "Special/Black"};
+}
+
+void TestCtlChoices::fileArguments_madeAbsoluteForAWindow() {
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, sent);
+    std::vector<std::string> words;
+    for (const QString& word : command) {
+        words.push_back(word.toStdString());
+    }
+    QStringList got;
+    for (const std::string& word : kvr::withAbsoluteFiles(words)) {
+        got.append(QString::fromStdString(word));
+    }
+    sent.replaceInStrings(QStringLiteral("@"), QDir::currentPath());
+    QCOMPARE(got, sent);
 }
 
 void TestCtlChoices::everyAvailabilityRule_hasAReason() {

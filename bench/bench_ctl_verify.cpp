@@ -1,0 +1,141 @@
+// How close kvr4100-ctl's verify of one format and output, both runs, settle time 0, comes to the
+// bare round trips of the lines it sends: the session, Quick Setup, the choices, the runs and the
+// report over the QtSerialPort binding, against a raw termios client sending the same lines to an
+// emulator of its own. The two take turns, verify by verify.
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+
+#include "app/console_dialogs.h"
+#include "app/controller.h"
+#include "cli/ctl_session.h"
+#include "emulator_launch.h"
+#include "link/clock.h"
+#include "link/qt/qt_serial_port.h"
+#include "raw_termios_client.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWarmUp = 3;
+constexpr int kVerifies = 30;
+constexpr double kRatioTarget = 1.25;
+constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+    return samples[index];
+}
+
+void pinToCurrentCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpu = sched_getcpu();
+    CPU_SET(cpu < 0 ? 0 : cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) == 0) {
+        std::printf("bench and emulators share CPU %d (--spread to let the scheduler place them)\n",
+                    cpu < 0 ? 0 : cpu);
+    } else {
+        std::printf("could not pin to one CPU; placement left to the scheduler\n");
+    }
+}
+
+bool measureVerify() {
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch ctlUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &ctlUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_ctl_verify: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_ctl_verify: %s\n", error.c_str());
+        return false;
+    }
+
+    QTemporaryDir preferences;
+    kvr::QtSerialPortBinding port({ctlUnit.devicePath()},
+                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
+    kvr::SteadyClock clock;
+    kvr::ConsoleDialogs dialogs(/*quiet=*/true);
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    kvr::CtlSession session(controller);
+    if (session.start().status != kvr::CtlResult::kOk) {
+        std::fprintf(stderr, "bench_ctl_verify: no unit on %s\n", ctlUnit.devicePath().c_str());
+        return false;
+    }
+    // The lines one verify sends, as written, for the raw client to send in turn.
+    std::vector<std::string> lines;
+    const kvr::Subscription sent =
+        controller.channel.exchanged.connect([&lines](const kvr::ChannelEvent& event) {
+            if (event.kind == kvr::ChannelEvent::Kind::Sent) {
+                lines.emplace_back(event.text);
+            }
+        });
+    const std::vector<std::string> verify{"verify",    "--formats",   "1080p50", "--outputs",
+                                          "RGB-Video", "--settle-ms", "0"};
+
+    std::vector<double> verifyUs;
+    std::vector<double> rawUs;
+    for (int i = 0; i < kWarmUp + kVerifies; ++i) {
+        lines.clear();
+        const auto start = Clock::now();
+        const kvr::CtlResult result = session.run(verify);
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (result.status != kvr::CtlResult::kOk) {
+            std::fprintf(stderr, "bench_ctl_verify: verify ended with status %d: %s\n",
+                         result.status, result.problem.c_str());
+            return false;
+        }
+        double raw = 0;
+        for (const std::string& line : lines) {
+            std::string reply;
+            const auto rawStart = Clock::now();
+            if (!client.exchange(line, kRawTimeout, reply)) {
+                std::fprintf(stderr, "bench_ctl_verify: a raw reply to %s was missing\n",
+                             line.c_str());
+                return false;
+            }
+            raw += std::chrono::duration<double, std::micro>(Clock::now() - rawStart).count();
+        }
+        if (i >= kWarmUp) {
+            verifyUs.push_back(us);
+            rawUs.push_back(raw);
+        }
+    }
+    const double ratio = percentile(verifyUs, 0.5) / percentile(rawUs, 0.5);
+    std::printf(
+        "verify of one format and output, both runs, settle 0 (%zu lines), %zu each, median "
+        "(90th percentile):\n",
+        lines.size(), verifyUs.size());
+    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "kvr4100-ctl verify", percentile(verifyUs, 0.5),
+                percentile(verifyUs, 0.9));
+    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "sum of its raw round trips",
+                percentile(rawUs, 0.5), percentile(rawUs, 0.9));
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kRatioTarget,
+                ratio <= kRatioTarget ? "PASS" : "FAIL");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--spread"))) {
+        std::printf("placement left to the scheduler\n");
+    } else {
+        pinToCurrentCpu();
+    }
+    return measureVerify() ? 0 : 1;
+}
