@@ -2,14 +2,15 @@
 // bare round trips of the lines it sends: the session, Quick Setup, the choices, the runs and the
 // report over the QtSerialPort binding, against a raw termios client sending the same lines to an
 // emulator of its own. The two take turns, verify by verify.
-#include <QCoreApplication>
-#include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <sched.h>
 

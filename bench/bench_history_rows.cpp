@@ -1,10 +1,6 @@
 // A history list of 100,000 rows in the real window: reading it from text into the list, the first
 // paint of the "User Values" tab, scrolling to the end and back, and writing it out again; each
 // measured against a plain split and join of the same text in the same run, with the peak memory.
-#include <QApplication>
-#include <QFile>
-#include <QTableView>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +8,11 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QApplication>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 

@@ -3,15 +3,16 @@
 // time-out, the peak memory against a floor probe (the same program talking to a well-behaved
 // device), and for a flood while idle the rate at which bytes are read and dropped and the memory
 // held afterwards. Each probe runs in a process of its own so that its peak is its own.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include <sys/resource.h>
 #include <sys/wait.h>

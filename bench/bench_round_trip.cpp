@@ -5,13 +5,6 @@
 // sends (alone, and clicked in the window with the analyzer chart shown), and how much CPU the
 // channel burns while it waits out a time-out on a silent unit; and how close the network patch
 // source comes to the raw round trips of the lines a patch becomes.
-#include <QApplication>
-#include <QEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStringList>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +13,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <sched.h>
 

@@ -3,6 +3,10 @@
 // picture and quit. The program is connected to an emulated unit, so its start-up includes the
 // scan, the firmware check and the preferences file; the bare window is this program itself,
 // started with --bare-window.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPixmap>
@@ -11,9 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
-#include <cstdio>
-#include <vector>
 
 #include "emulator_launch.h"
 

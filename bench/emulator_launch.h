@@ -1,9 +1,10 @@
 // Starts the unit emulator for a benchmark and stops it at the end.
 #pragma once
 
+#include <string>
+
 #include <QProcess>
 #include <QStringList>
-#include <string>
 
 namespace bench {
 

@@ -1,9 +1,6 @@
 // kvr4100-ctl: the window's controller without the window, for scripts and test benches. Qt Core
 // and Qt Serial Port, and Qt Network for a running window's control socket; messages go to standard
 // error, results to standard output.
-#include <QCoreApplication>
-#include <QJsonDocument>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -11,6 +8,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 

@@ -1,9 +1,10 @@
 // Starts the program: the command line, the application, the serial binding, the controller and its
 // main window, the opening sequence, then the event loop until the window closes.
-#include <QApplication>
-#include <QStringList>
 #include <cstdio>
 #include <span>
+
+#include <QApplication>
+#include <QStringList>
 
 #include "app/command_line.h"
 #include "app/console_dialogs.h"

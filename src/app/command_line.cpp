@@ -1,9 +1,10 @@
 #include "app/command_line.h"
 
+#include <array>
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
-#include <array>
 
 namespace kvr {
 

@@ -1,10 +1,11 @@
 // The program's command line: kvr4100-desktop [--port DEVICE]... [--help] [--version].
 #pragma once
 
-#include <QStringList>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QStringList>
 
 #include "version.h"
 

@@ -1,11 +1,12 @@
 #include "app/preferences_file.h"
 
+#include <string>
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
-#include <string>
-#include <utility>
 
 #include "files/set_aside.h"
 #include "history/history_file.h"

@@ -3,11 +3,12 @@
 // never write their lists over each other. A lock left by a window that was killed is taken over.
 #pragma once
 
-#include <QLockFile>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QLockFile>
 
 namespace kvr {
 

@@ -2,12 +2,13 @@
 // history stays in the preferences file itself): every key is named once here, with its default.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <QByteArray>
+#include <QString>
 
 QT_BEGIN_NAMESPACE
 class QSettings;

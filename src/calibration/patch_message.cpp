@@ -1,9 +1,10 @@
 #include "calibration/patch_message.h"
 
-#include <QString>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+
+#include <QString>
+#include <QXmlStreamReader>
 
 namespace kvr {
 

@@ -1,8 +1,9 @@
 #include "cli/ctl_file_arguments.h"
 
+#include <string_view>
+
 #include <QDir>
 #include <QString>
-#include <string_view>
 
 namespace kvr {
 

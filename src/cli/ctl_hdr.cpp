@@ -1,10 +1,11 @@
 #include "cli/ctl_hdr.h"
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
+
+#include <QString>
 
 #include "cli/ctl_command_options.h"
 #include "cli/ctl_outcome.h"

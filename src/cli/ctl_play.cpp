@@ -1,11 +1,12 @@
 #include "cli/ctl_play.h"
 
-#include <QJsonArray>
-#include <QString>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <string_view>
+
+#include <QJsonArray>
+#include <QString>
 
 #include "cli/ctl_command_options.h"
 #include "cli/ctl_outcome.h"

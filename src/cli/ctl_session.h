@@ -4,11 +4,12 @@
 // standard error, and an exit status.
 #pragma once
 
-#include <QJsonObject>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QJsonObject>
 
 #include "app/controller.h"
 

@@ -1,9 +1,10 @@
 #include "cli/ctl_user.h"
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <string_view>
+
+#include <QString>
 
 #include "cli/ctl_command_options.h"
 #include "cli/ctl_outcome.h"

@@ -1,12 +1,13 @@
 #include "cli/ctl_verify.h"
 
-#include <QJsonDocument>
 #include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
+
+#include <QJsonDocument>
 
 #include "cli/choice_finder.h"
 #include "cli/command_options.h"

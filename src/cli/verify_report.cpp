@@ -1,10 +1,11 @@
 #include "cli/verify_report.h"
 
-#include <QJsonArray>
-#include <QString>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+
+#include <QJsonArray>
+#include <QString>
 
 #include "analyzer/result_export.h"
 

@@ -3,11 +3,12 @@
 // summed up as a table of the worst delta per format, output and run.
 #pragma once
 
-#include <QJsonObject>
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QJsonObject>
 
 #include "analyzer/run_results.h"
 

@@ -1,9 +1,10 @@
 #include "files/atomic_write.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <cerrno>
 #include <system_error>
+
+#include <QSaveFile>
+#include <QString>
 
 namespace kvr {
 

@@ -3,10 +3,11 @@
 // object. An empty array runs nothing and is answered with the window's identity alone.
 #pragma once
 
-#include <QByteArray>
-#include <QJsonObject>
 #include <string>
 #include <vector>
+
+#include <QByteArray>
+#include <QJsonObject>
 
 #include "cli/ctl_session.h"
 

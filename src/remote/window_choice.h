@@ -3,9 +3,10 @@
 // and no --port it refuses and lists them, since guessing could drive the wrong bench.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "cli/ctl_session.h"
 #include "remote/remote_protocol.h"

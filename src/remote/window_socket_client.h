@@ -2,9 +2,10 @@
 // to one of them.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <vector>
+
+#include <QString>
 
 #include "cli/ctl_session.h"
 #include "remote/window_choice.h"

@@ -1,9 +1,10 @@
 #include "remote/window_socket_server.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <algorithm>
 
 #include "app/controller.h"
 #include "remote/window_socket_folder.h"

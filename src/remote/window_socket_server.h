@@ -4,12 +4,13 @@
 // menus, and the two programs never fight over the serial port. One request runs at a time.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include "cli/ctl_session.h"
 #include "remote/remote_protocol.h"

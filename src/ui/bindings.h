@@ -2,8 +2,9 @@
 // through the same model call as a program-made change, so a handler runs exactly once.
 #pragma once
 
-#include <QtGlobal>
 #include <vector>
+
+#include <QtGlobal>
 
 #include "panel/check_box.h"
 #include "panel/menu_item_array.h"

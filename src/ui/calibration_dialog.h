@@ -1,10 +1,11 @@
 // "Connect to Calibration Software...": asks for the address of the calibration software's server.
 #pragma once
 
-#include <QDialog>
-#include <QString>
 #include <cstdint>
 #include <optional>
+
+#include <QDialog>
+#include <QString>
 
 QT_BEGIN_NAMESPACE
 class QLineEdit;

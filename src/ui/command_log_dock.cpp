@@ -1,5 +1,8 @@
 #include "command_log_dock.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -8,8 +11,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <functional>
 
 #include "command_log_model.h"
 #include "link/command_log.h"

@@ -2,9 +2,10 @@
 // "Save Log...". It follows the newest entry while the view is scrolled to the end.
 #pragma once
 
+#include <functional>
+
 #include <QDockWidget>
 #include <QTableView>
-#include <functional>
 
 QT_BEGIN_NAMESPACE
 class QPushButton;

@@ -3,8 +3,9 @@
 // the view one insertion and a full log one removal at the front, never a reset per entry.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <cstdint>
+
+#include <QAbstractTableModel>
 
 #include "link/command_log.h"
 #include "panel/notifier.h"

@@ -2,8 +2,9 @@
 // never consumed.
 #pragma once
 
-#include <QtGlobal>
 #include <functional>
+
+#include <QtGlobal>
 
 QT_BEGIN_NAMESPACE
 class QLineEdit;

@@ -3,8 +3,9 @@
 // the row in the list.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <vector>
+
+#include <QAbstractTableModel>
 
 #include "panel/list_box.h"
 

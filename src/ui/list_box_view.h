@@ -3,8 +3,9 @@
 // ways, and optional drag-to-reorder.
 #pragma once
 
-#include <QTableView>
 #include <vector>
+
+#include <QTableView>
 
 #include "list_box_table_model.h"
 

@@ -2,9 +2,10 @@
 // the controller's panel model. Closing it runs the controller's shutdown once.
 #pragma once
 
+#include <optional>
+
 #include <QMainWindow>
 #include <QPointer>
-#include <optional>
 
 #include "about_window.h"
 #include "app/window_settings.h"

@@ -1,10 +1,11 @@
 #include "menu_bar_builder.h"
 
+#include <numeric>
+#include <span>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <numeric>
-#include <span>
 
 #include "bindings.h"
 #include "catalogue/pattern_catalogue.h"

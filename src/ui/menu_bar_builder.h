@@ -2,8 +2,9 @@
 // to its menu-item array, in the order the menus show them.
 #pragma once
 
-#include <QtGlobal>
 #include <vector>
+
+#include <QtGlobal>
 
 #include "edit_actions.h"
 #include "state/generator_state.h"

@@ -1,9 +1,10 @@
 #include "qt_dialogs.h"
 
+#include <array>
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <array>
 
 #include "qt_text.h"
 

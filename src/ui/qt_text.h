@@ -2,8 +2,9 @@
 // Qt's.
 #pragma once
 
-#include <QString>
 #include <string_view>
+
+#include <QString>
 
 namespace kvr {
 

@@ -3,8 +3,9 @@
 // measured-against-expected view.
 #pragma once
 
-#include <QWidget>
 #include <string>
+
+#include <QWidget>
 
 #include "analyzer/run_chart.h"
 

@@ -1,11 +1,12 @@
 #include "screenshot.h"
 
+#include <cstdio>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstdio>
 
 #include "main_window.h"
 

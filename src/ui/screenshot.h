@@ -4,9 +4,10 @@
 // program.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace kvr {
 

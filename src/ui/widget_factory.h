@@ -2,8 +2,9 @@
 // system names them, so every page is built the same way.
 #pragma once
 
-#include <QtGlobal>
 #include <vector>
+
+#include <QtGlobal>
 
 #include "bindings.h"
 

@@ -1,7 +1,8 @@
 // The arithmetic of the measurement runs: the levels of every step, the 10-bit command values and
 // the conversions to the display depth, with their rounding, truncation and saturation.
-#include <QtTest>
 #include <limits>
+
+#include <QtTest>
 
 #include "analyzer/expected_levels.h"
 #include "support/qt_text.h"

@@ -1,8 +1,9 @@
 // The Grayscale and Colors runs against a scripted unit: what the unit receives, what the table
 // and testfield show, the values behind the table, replies that break the contract, and steps
 // that get no measurement (an error reply, silence, demo mode).
-#include <QtTest>
 #include <limits>
+
+#include <QtTest>
 
 #include "analyzer/result_export.h"
 #include "analyzer/result_table.h"

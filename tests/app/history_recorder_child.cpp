@@ -1,10 +1,11 @@
 // A stand-in for the program that can be killed at any moment: the real controller with its real
 // autosave on a real event loop, in demo mode, recording one history row every few milliseconds
 // after a large first burst. Prints the number of rows recorded after each one.
-#include <QCoreApplication>
-#include <QTimer>
 #include <cstdio>
 #include <string>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include "app/controller.h"
 #include "link/clock.h"

@@ -7,12 +7,13 @@
 // each: "ready ROWS" once started (ROWS: the history rows restored), "ok ROWS" after each command,
 // "closed" at the end; every message the window showed comes before them as "message TEXT", line
 // breaks as "|".
-#include <QCoreApplication>
-#include <QSocketNotifier>
 #include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
 
 #include <unistd.h>
 

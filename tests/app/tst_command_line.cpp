@@ -1,7 +1,8 @@
 // The program's command line: the devices named with --port in order, help, version, and clear
 // errors with exit code 2 for anything else.
-#include <QtTest>
 #include <string>
+
+#include <QtTest>
 
 #include "app/command_line.h"
 

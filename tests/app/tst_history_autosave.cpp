@@ -1,10 +1,11 @@
 // Writing the history list while the program runs: each kind of change arms one write, a burst of
 // changes (10,000 rows) costs one write after the handler returns, and a selection writes nothing.
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <functional>
 
 #include "app/history_autosave.h"
 #include "app/preferences_file.h"

@@ -1,11 +1,12 @@
 // The preferences file: the history list saved at close and restored at start, in the history-file
 // line format; failed saves keep the previous file, unreadable files are set aside, never lost.
+#include <csignal>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <string>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>

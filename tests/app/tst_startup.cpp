@@ -1,11 +1,12 @@
 // Start-up and shutdown of the whole controller: finding the unit, the default marks, the history
 // list restored from the preferences folder and saved at close, and nothing sent that would
 // configure the generator.
-#include <QTemporaryDir>
-#include <QtTest>
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include "app/controller.h"
 #include "support/fake_clock.h"

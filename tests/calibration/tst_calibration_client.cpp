@@ -2,8 +2,9 @@
 // second while the software's server is not up and gives up on any other failure, cuts the stream
 // into patches wherever the bytes break, refuses an oversized length, and says how the connection
 // ended. No event loop runs.
-#include <QtTest>
 #include <memory>
+
+#include <QtTest>
 
 #include "calibration/calibration_client.h"
 #include "fake_calibration_server.h"

@@ -1,7 +1,8 @@
 // The calibration software's messages: the length framing with its 64 KiB bound, and the XML read
 // as a patch, refusing what the network must not get through (a DTD, an entity, a non-number).
-#include <QtTest>
 #include <optional>
+
+#include <QtTest>
 
 #include "calibration/message_framer.h"
 #include "calibration/patch_message.h"

@@ -1,9 +1,10 @@
 // The pattern vocabulary: every item of the nine Pattern submenus sends its lines and records its
 // history name, every history name leads back to its one item, and the tables have their sizes.
-#include <QStringList>
-#include <QtTest>
 #include <set>
 #include <string>
+
+#include <QStringList>
+#include <QtTest>
 
 #include "catalogue/pattern_catalogue.h"
 #include "patterns/pattern_rig.h"

@@ -2,9 +2,10 @@
 // QtSerialPort binding to the emulator, whose analyzer measures the generator's colour through a
 // plain cable (loop-back) or a simulated device under test, or fails to: an error reply, a silent
 // unit (demo mode), a hang-up in the middle of a run.
+#include <cstdlib>
+
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdlib>
 
 #include "analyzer/result_export.h"
 #include "analyzer/result_table.h"

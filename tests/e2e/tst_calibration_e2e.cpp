@@ -2,6 +2,9 @@
 // connects to it through its Calibration menu, and the emulator's transcript shows what the unit
 // received over the real serial binding. Broken input from the network leaves the program running
 // and talking to the unit.
+#include <memory>
+#include <optional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,8 +15,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
-#include <optional>
 
 #include "app/controller.h"
 #include "fake_calibration_server.h"

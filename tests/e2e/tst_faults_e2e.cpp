@@ -2,6 +2,10 @@
 // error replies, slow and noisy replies, a hang-up in the middle of a long handler), then the
 // Reconnect button against a fresh unit. Every step is delivered through the event loop while a
 // probe timer measures how long the loop ever went without a turn.
+#include <chrono>
+#include <functional>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,9 +16,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <chrono>
-#include <functional>
-#include <vector>
 
 #include "app/preferences_file.h"
 #include "catalogue/pattern_catalogue.h"

@@ -1,13 +1,14 @@
 // The real serial path end to end: QtSerialPort on the emulator's pseudo-terminal, driven by the
 // command channel with the real clock.
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTest>
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <memory>
 #include <thread>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "link/clock.h"
 #include "link/command_channel.h"

@@ -1,10 +1,11 @@
 // Start-up over the real serial path: the controller's opening sequence through the QtSerialPort
 // binding to the emulator, which logs what the unit received.
+#include <memory>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "support/controller_on_emulator.h"
 #include "support/emulator_process.h"

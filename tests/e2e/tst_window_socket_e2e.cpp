@@ -1,6 +1,8 @@
 // The running window's control socket on the emulator: kvr4100-ctl's commands run in the window's
 // session and show there as if chosen in the menus, the real program listens in a folder of its
 // user's alone, and bad, oversize, overlapping or abandoned requests change nothing.
+#include <memory>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -11,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 #include "app/controller.h"
 #include "link/clock.h"

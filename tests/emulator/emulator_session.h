@@ -1,11 +1,12 @@
 // A raw serial client of the emulator's pseudo-terminal, as a program without Qt would talk to it.
 #pragma once
 
+#include <cerrno>
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
-#include <cerrno>
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,10 +1,11 @@
 // The unit emulator keeps the unit contract over a real pseudo-terminal.
+#include <csignal>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 
 #include "emulator_session.h"
 #include "support/emulator_process.h"

@@ -20,9 +20,7 @@ struct HdrRig : ChannelRig {
     HdrModes modes{state, panel, channel};
     PrimariesPresets presets{panel};
 
-    HdrRig() {
-        state.setDefaultMarks();
-    }
+    HdrRig() { state.setDefaultMarks(); }
 
     // Arranges a starting point without telling the unit: what `arrange` selects runs its handlers
     // in demo mode, so the unit's transcript starts empty afterwards.

@@ -1,11 +1,12 @@
 // The File menu's history files: Save (History) writes the list, Open (History) appends or
 // replaces; a cancelled dialog or a file that cannot be written or read leaves everything as it
 // was.
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <string>
 
 #include "history/history_files.h"
 #include "panel/list_box.h"

@@ -1,8 +1,9 @@
 // The history-file line format: writing rows as comma-joined lines and reading lines and whole
 // texts back, leniently, whatever their line ends.
-#include <QtTest>
 #include <string>
 #include <vector>
+
+#include <QtTest>
 
 #include "history/history_line_format.h"
 #include "panel/list_box.h"

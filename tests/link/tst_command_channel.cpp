@@ -1,9 +1,10 @@
 // The command channel against a byte-level fake port on a fake clock: reply recognition, time-outs,
 // demo mode, framing and port errors.
-#include <QByteArray>
-#include <QtTest>
 #include <chrono>
 #include <vector>
+
+#include <QByteArray>
+#include <QtTest>
 
 #include "link/command_channel.h"
 #include "link/reply_area.h"

@@ -1,9 +1,10 @@
 // The command log: what the channel's exchanges become as entries, how control characters are
 // shown, the bound of 100,000 entries, and the text a saved log holds.
+#include <chrono>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <chrono>
 
 #include "app/command_log_file.h"
 #include "link/command_channel.h"

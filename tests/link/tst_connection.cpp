@@ -1,8 +1,9 @@
 // Finding the unit, the firmware gate, the edition, the port and baud lists and the identity
 // queries, against a scripted unit on a fake port list.
-#include <QtTest>
 #include <string>
 #include <vector>
+
+#include <QtTest>
 
 #include "link/command_channel.h"
 #include "link/connection.h"

@@ -1,7 +1,8 @@
 // The command console: what is typed goes to the unit unchanged on Return, the raw reply appears in
 // RxText, and the next key starts a new command in an emptied field.
-#include <QtTest>
 #include <string>
+
+#include <QtTest>
 
 #include "link/command_channel.h"
 #include "link/console.h"

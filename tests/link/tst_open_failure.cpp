@@ -1,8 +1,9 @@
 // Why a port did not open: the reason read from the device node, and the text the user reads.
-#include <QTemporaryDir>
-#include <QtTest>
 #include <fstream>
 #include <string>
+
+#include <QTemporaryDir>
+#include <QtTest>
 
 #include <fcntl.h>
 #include <grp.h>

@@ -1,8 +1,9 @@
 // The rule for a value sent as typed: printable ASCII passes whole, anything else is refused with a
 // reason that names where it was typed.
+#include <string_view>
+
 #include <QByteArray>
 #include <QtTest>
-#include <string_view>
 
 #include "link/typed_value.h"
 #include "support/qt_text.h"

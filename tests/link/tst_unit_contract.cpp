@@ -1,10 +1,11 @@
 // Reading the unit's replies: identity, firmware number, edition, analyzer input, depth and the
 // measured triple, and the leading-number reading they all rest on.
-#include <QByteArray>
-#include <QtTest>
 #include <cstdint>
 #include <limits>
 #include <string>
+
+#include <QByteArray>
+#include <QtTest>
 
 #include "link/unit_contract.h"
 #include "panel/number_text.h"

@@ -2,11 +2,12 @@
 // behind a fake port, with the controls of the other tabs they reconfigure.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <utility>
-#include <vector>
 
 #include "analyzer/analyzer_panel.h"
 #include "hdr/hdr_panel.h"

@@ -1,8 +1,9 @@
 // The Format menu: the frame-rate and format words each choice sends, the format flags a 2D choice
 // leaves, and the return from 4:2:0 to 4:4:4 that the unit makes without being told.
-#include <QtTest>
 #include <utility>
 #include <vector>
+
+#include <QtTest>
 
 #include "signal/signal_rig.h"
 

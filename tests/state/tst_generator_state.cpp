@@ -1,9 +1,10 @@
 // The program's picture of the generator: start marks, the current-index rule, the 10-bit rule and
 // the label routines UpdateLabels, UpdateChannelStatus and UpdateWindowsBorderStatus.
+#include <vector>
+
 #include <QList>
 #include <QString>
 #include <QtTest>
-#include <vector>
 
 #include "state/generator_state.h"
 #include "state/generator_tables.h"

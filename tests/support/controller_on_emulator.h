@@ -4,8 +4,9 @@
 // link the serial binding.
 #pragma once
 
-#include <QString>
 #include <string>
+
+#include <QString>
 
 #include "app/controller.h"
 #include "link/clock.h"

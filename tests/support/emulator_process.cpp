@@ -1,8 +1,9 @@
 #include "support/emulator_process.h"
 
+#include <csignal>
+
 #include <QElapsedTimer>
 #include <QFile>
-#include <csignal>
 
 #include <sys/types.h>
 

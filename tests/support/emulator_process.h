@@ -2,12 +2,13 @@
 // device path and the command lines it received, and stops it when the test is done.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <string>
-#include <vector>
 
 namespace kvr::test {
 

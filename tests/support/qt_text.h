@@ -2,12 +2,13 @@
 // LF).
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
-#include <string_view>
-#include <vector>
 
 namespace kvr::test {
 

@@ -2,13 +2,14 @@
 // tests only: they link the widgets.
 #pragma once
 
+#include <string>
+
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
-#include <string>
 
 #include "support/controller_on_emulator.h"
 #include "ui/main_window.h"

@@ -2,6 +2,9 @@
 // echoing back into the model, a change made through any other way into a control (here the
 // accessibility interface that screen readers and voice control use) reaches the model once, and a
 // widget that is gone is never called by a model that stays.
+#include <memory>
+#include <vector>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -17,8 +20,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
-#include <memory>
-#include <vector>
 
 #include "support/qt_text.h"
 #include "ui/bindings.h"

@@ -1,12 +1,13 @@
 // The desktop program itself, started as a user starts it: its command line, and a whole run from
 // start-up to shutdown with the screenshot aid, which also shows that the history list survives.
+#include <string>
+#include <vector>
+
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <string>
-#include <vector>
 
 #include "support/emulator_process.h"
 #include "version.h"

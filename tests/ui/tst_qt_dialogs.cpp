@@ -1,5 +1,7 @@
 // The handlers' dialogs on Qt: what each message box shows, which button is the default, what
 // every way of answering returns, and the text-file dialogs.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -8,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-#include <functional>
 
 #include "ui/qt_dialogs.h"
 

@@ -1,13 +1,14 @@
 // The Output, Deep-Color, Format, Channels and Gray2Color menus of the real window: every item
 // sends its words and updates the status area in both editions, the enabling pass runs as a menu
 // opens or a shortcut acts, and a disabled item cannot be chosen either way.
-#include <QApplication>
-#include <QLabel>
-#include <QtTest>
 #include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <QApplication>
+#include <QLabel>
+#include <QtTest>
 
 #include "state/generator_tables.h"
 #include "ui/window_rig.h"

@@ -1,11 +1,12 @@
 // The window's place and its command log dock as the user left them, across a restart, and a window
 // whose monitor is gone brought back where it can be seen and dragged.
+#include <functional>
+
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <functional>
 
 #include "app/controller.h"
 #include "support/fake_clock.h"

@@ -1,7 +1,8 @@
 // Reading and clamping a typed level across the three modes, both ranges and RGB-PC output; the
 // valid range selector and "Default Colors".
-#include <QtTest>
 #include <string_view>
+
+#include <QtTest>
 
 #include "user_levels_rig.h"
 

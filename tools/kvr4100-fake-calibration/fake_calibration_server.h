@@ -3,13 +3,14 @@
 // example tool and by the tests, which also send it deliberately broken bytes.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <QByteArray>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <functional>
-#include <vector>
 
 namespace kvr::fake {
 

@@ -1,8 +1,9 @@
 // kvr4100-fake-calibration: plays the calibration software for trying the network patch source by
 // hand. Listens on a port, and when KVR-4100 Desktop connects sends it a list of patches.
+#include <cstdio>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cstdio>
 
 #include "fake_calibration_server.h"
 

@@ -1,10 +1,11 @@
 #include "qt_serial_port.h"
 
+#include <thread>
+
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QString>
-#include <thread>
 
 namespace kvr {
 

@@ -2,10 +2,11 @@
 // from the command line (ptys, virtual ports) listed ahead of the enumerated ports.
 #pragma once
 
-#include <QtGlobal>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QtGlobal>
 
 #include "link/serial_port.h"
 
