@@ -117,7 +117,11 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    kvr::QtSerialPortBinding port(arguments.ports);
+    // Named devices are the only ones tried: a test bench means the unit it names, and the system's
+    // list of ports (slow to read, and holding other instruments) plays no part.
+    kvr::QtSerialPortBinding port(
+        arguments.ports, arguments.ports.empty() ? kvr::QtSerialPortBinding::SystemPorts::Enumerate
+                                                 : kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs(arguments.quiet);
     // The session keeps no history: the window's preferences file stays the window's.

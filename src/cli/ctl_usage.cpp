@@ -85,7 +85,7 @@ constexpr std::string_view kCommon =
     "A choice the window would disable is refused before anything is sent, with the reason.\n"
     "\n"
     "Options:\n"
-    "  --port DEVICE  use this serial device (may be repeated; tried before the ports found)\n"
+    "  --port DEVICE  look for the unit on this serial device only (may be repeated)\n"
     "  --window       run the command in a running KVR-4100 Desktop window, through its control\n"
     "                 socket (without it, a window holding a unit is used when one runs)\n"
     "  --json         print the result as JSON\n"
