@@ -6,60 +6,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "history/history_file.h"
 #include "support/controller_on_emulator.h"
+#include "support/ctl_process.h"
 #include "support/emulator_process.h"
-#include "support/qt_text.h"
 
+using kvr::test::afterScan;
+using kvr::test::CtlRun;
 using kvr::test::EmulatorProcess;
-using kvr::test::qsList;
+using kvr::test::runCtlOnPort;
 
-namespace {
-
-struct CtlRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CtlRun runCtl(const std::string& device, QStringList arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(KVR_CTL_PATH),
-                  QStringList{"--port", QString::fromStdString(device)} + arguments);
-    CtlRun run;
-    if (!process.waitForStarted(10000)) {
-        run.err = process.errorString();
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        run.err = "did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-const QStringList kScan{"ver?", "ver?", "Model?"};
-
-// The lines after the start-up scan.
-QStringList afterScan(const EmulatorProcess& emulator) {
-    QStringList lines = qsList(emulator.transcript());
-    if (lines.mid(0, kScan.size()) == kScan) {
-        lines = lines.mid(kScan.size());
-    }
-    return lines;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestCtlE2e : public QObject {
     Q_OBJECT
@@ -83,7 +43,7 @@ void TestCtlE2e::choices_sendWhatTheWindowSends() {
     EmulatorProcess ctlUnit({"--firmware", "30"});
     QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
     const CtlRun run =
-        runCtl(ctlUnit.devicePath(), {"script", "-"}, script.join('\n').toUtf8() + "\n");
+        runCtlOnPort(ctlUnit.devicePath(), {"script", "-"}, script.join('\n').toUtf8() + "\n");
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
 
     // The same choices through the window's own controller, on a unit of its own.
@@ -108,13 +68,13 @@ void TestCtlE2e::choices_sendWhatTheWindowSends() {
 void TestCtlE2e::choiceTheWindowWouldDisable_refusedBeforeAnythingIsSent() {
     EmulatorProcess emulator({"--firmware", "30", "--edition", "kestrel"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    const CtlRun run = runCtl(emulator.devicePath(), {"format", "2160p59.94"});
+    const CtlRun run = runCtlOnPort(emulator.devicePath(), {"format", "2160p59.94"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("needs a Kestrel Summit"), qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(afterScan(emulator), QStringList{});
 
-    const CtlRun unknown = runCtl(emulator.devicePath(), {"format", "1081p"});
+    const CtlRun unknown = runCtlOnPort(emulator.devicePath(), {"format", "1081p"});
     QCOMPARE(unknown.exitCode, 2);
     QVERIFY2(unknown.err.contains("there is no format \"1081p\""), qPrintable(unknown.err));
 }
@@ -136,7 +96,7 @@ void TestCtlE2e::script_runsInOneSessionAndStopsAtTheRefusedLine() {
         "format 1080p50\n");
     file.close();
 
-    const CtlRun run = runCtl(emulator.devicePath(), {"--json", "script", path});
+    const CtlRun run = runCtlOnPort(emulator.devicePath(), {"--json", "script", path});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("steps.txt line 4: ") &&
                  run.err.contains("deep colour does not apply to the 4:2:2 outputs"),
@@ -153,7 +113,7 @@ void TestCtlE2e::script_runsInOneSessionAndStopsAtTheRefusedLine() {
 void TestCtlE2e::portsInfoAndSend_printTheUnitsReplies() {
     EmulatorProcess emulator({"--firmware", "30"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    const CtlRun info = runCtl(emulator.devicePath(), {"info"});
+    const CtlRun info = runCtlOnPort(emulator.devicePath(), {"info"});
     QVERIFY2(info.exitCode == 0, qPrintable(info.err));
     QCOMPARE(info.out, QStringLiteral("model: KVR-4100 Kestrel Summit\n"
                                       "id: ID 4100-000123\n"
@@ -161,14 +121,14 @@ void TestCtlE2e::portsInfoAndSend_printTheUnitsReplies() {
                                       "analyzer firmware: ANZ v1.05\n"
                                       "edition: Kestrel Summit\n"));
 
-    const CtlRun ports = runCtl(emulator.devicePath(), {"ports"});
+    const CtlRun ports = runCtlOnPort(emulator.devicePath(), {"ports"});
     QVERIFY2(ports.exitCode == 0, qPrintable(ports.err));
     QVERIFY2(ports.out.startsWith(QString::fromStdString(emulator.devicePath()) +
                                   "  KVR-4100 Kestrel Summit, generator KVR-4100 v1.30, "
                                   "analyzer ANZ v1.05\n"),
              qPrintable(ports.out));
 
-    const CtlRun send = runCtl(emulator.devicePath(), {"--json", "send", "GS10", "bogus"});
+    const CtlRun send = runCtlOnPort(emulator.devicePath(), {"--json", "send", "GS10", "bogus"});
     QVERIFY2(send.exitCode == 0, qPrintable(send.err));
     const QJsonArray replies =
         QJsonDocument::fromJson(send.out.toUtf8()).object()["replies"].toArray();
@@ -180,7 +140,7 @@ void TestCtlE2e::portsInfoAndSend_printTheUnitsReplies() {
 void TestCtlE2e::noUnit_exitStatusThree() {
     EmulatorProcess emulator({"--silent"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    const CtlRun run = runCtl(emulator.devicePath(), {"--quiet", "format", "1080p50"});
+    const CtlRun run = runCtlOnPort(emulator.devicePath(), {"--quiet", "format", "1080p50"});
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err, QString());
     QVERIFY(!afterScan(emulator).contains("1080p50"));
@@ -240,7 +200,7 @@ void TestCtlE2e::userHdrPlay_sendWhatTheTabsAndHistoryListSend() {
     EmulatorProcess ctlUnit({"--firmware", "30"});
     QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
     const CtlRun run =
-        runCtl(ctlUnit.devicePath(), {"script", "-"}, script.join('\n').toUtf8() + "\n");
+        runCtlOnPort(ctlUnit.devicePath(), {"script", "-"}, script.join('\n').toUtf8() + "\n");
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.contains("row 4: "), qPrintable(run.out));
 
@@ -296,7 +256,7 @@ void TestCtlE2e::play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines() {
     QVERIFY(!history.isEmpty());
     EmulatorProcess ctlUnit({"--firmware", "30"});
     QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
-    const CtlRun run = runCtl(ctlUnit.devicePath(), {"play", history});
+    const CtlRun run = runCtlOnPort(ctlUnit.devicePath(), {"play", history});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("hostile.txt row 2: History row 2 was not sent: its Gray cell holds "
                               "a control character or a character outside ASCII"),
@@ -344,7 +304,7 @@ void TestCtlE2e::refusedValue_nothingSent() {
     QFETCH(QString, reason);
     EmulatorProcess emulator({"--firmware", "30"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    const CtlRun run = runCtl(emulator.devicePath(), arguments);
+    const CtlRun run = runCtlOnPort(emulator.devicePath(), arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(reason), qPrintable(run.err));
     QCOMPARE(afterScan(emulator), QStringList{});
@@ -359,7 +319,7 @@ void TestCtlE2e::script_stopsAtARefusedHdrLine() {
     QVERIFY(!path.isEmpty());
     EmulatorProcess emulator({"--firmware", "30"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    const CtlRun run = runCtl(emulator.devicePath(), {"script", path});
+    const CtlRun run = runCtlOnPort(emulator.devicePath(), {"script", path});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("hdr-steps.txt line 2: HDR10_2 was not sent: its Max CLL field"),
              qPrintable(run.err));

@@ -5,45 +5,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "support/controller_on_emulator.h"
+#include "support/ctl_process.h"
 #include "support/emulator_process.h"
-#include "support/qt_text.h"
 
+using kvr::test::afterScan;
+using kvr::test::CtlRun;
 using kvr::test::EmulatorProcess;
-using kvr::test::qsList;
+using kvr::test::runCtlOnPort;
 
 namespace {
-
-struct CtlRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CtlRun runCtl(const std::string& device, const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(KVR_CTL_PATH),
-                  QStringList{"--port", QString::fromStdString(device)} + arguments);
-    CtlRun run;
-    if (!process.waitForStarted(10000)) {
-        run.err = process.errorString();
-        return run;
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        run.err = "did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 QJsonObject readJson(const QString& path) {
     QFile file(path);
@@ -73,16 +47,6 @@ QStringList componentsWithVerdict(const QJsonObject& report, const QString& verd
     return found;
 }
 
-const QStringList kScan{"ver?", "ver?", "Model?"};
-
-QStringList afterScan(const EmulatorProcess& emulator) {
-    QStringList lines = qsList(emulator.transcript());
-    if (lines.mid(0, kScan.size()) == kScan) {
-        lines = lines.mid(kScan.size());
-    }
-    return lines;
-}
-
 }  // namespace
 
 class TestCtlVerifyE2e : public QObject {
@@ -102,10 +66,10 @@ void TestCtlVerifyE2e::passingUnit_exitZeroWithEveryStepInBothReports() {
     EmulatorProcess emulator({"--firmware", "30"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     QTemporaryDir dir;
-    const CtlRun run = runCtl(emulator.devicePath(),
-                              {"verify", "--formats", "1080p59.94,1080p50", "--outputs",
-                               "RGB-Video,RGB-PC", "--settle-ms", "0", "--csv",
-                               dir.filePath("bench.csv"), "--json=" + dir.filePath("bench.json")});
+    const CtlRun run = runCtlOnPort(
+        emulator.devicePath(), {"verify", "--formats", "1080p59.94,1080p50", "--outputs",
+                                "RGB-Video,RGB-PC", "--settle-ms", "0", "--csv",
+                                dir.filePath("bench.csv"), "--json=" + dir.filePath("bench.json")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     // Standard error is not a terminal here: no progress, no message.
     QCOMPARE(run.err, QString());
@@ -139,8 +103,9 @@ void TestCtlVerifyE2e::passingUnit_exitZeroWithEveryStepInBothReports() {
 void TestCtlVerifyE2e::onePair_sendsWhatTheWindowSends() {
     EmulatorProcess ctlUnit({"--firmware", "30"});
     QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
-    const CtlRun run = runCtl(ctlUnit.devicePath(), {"verify", "--formats", "1080p50", "--outputs",
-                                                     "RGB-PC", "--settle-ms", "0"});
+    const CtlRun run =
+        runCtlOnPort(ctlUnit.devicePath(),
+                     {"verify", "--formats", "1080p50", "--outputs", "RGB-PC", "--settle-ms", "0"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
 
     // The window: identity buttons, Quick Setup, the two menu choices, the two run buttons.
@@ -170,8 +135,9 @@ void TestCtlVerifyE2e::dutGain_exitOneAndTheReportNamesTheFailingSteps() {
     EmulatorProcess emulator({"--dut-gain", "0.9"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     QTemporaryDir dir;
-    const CtlRun run = runCtl(emulator.devicePath(), {"verify", "--settle-ms", "0", "--tolerance",
-                                                      "2", "--json", dir.filePath("dut.json")});
+    const CtlRun run = runCtlOnPort(
+        emulator.devicePath(),
+        {"verify", "--settle-ms", "0", "--tolerance", "2", "--json", dir.filePath("dut.json")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("verify failed: "), qPrintable(run.err));
     QVERIFY2(run.out.contains("Grayscale  -24 (step 100, "), qPrintable(run.out));
@@ -192,8 +158,9 @@ void TestCtlVerifyE2e::ycbcrInput_colorsNotComparedAndDecideNothing() {
     EmulatorProcess emulator({"--input", "ycbcr", "--dut-gain", "0.9"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     QTemporaryDir dir;
-    const CtlRun run = runCtl(emulator.devicePath(), {"verify", "--runs", "colors", "--settle-ms",
-                                                      "0", "--csv", dir.filePath("ycc.csv")});
+    const CtlRun run = runCtlOnPort(
+        emulator.devicePath(),
+        {"verify", "--runs", "colors", "--settle-ms", "0", "--csv", dir.filePath("ycc.csv")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
     QVERIFY2(run.out.contains("Colors  not compared  not compared"), qPrintable(run.out));
     const QStringList csv = readLines(dir.filePath("ycc.csv"));
@@ -209,9 +176,9 @@ void TestCtlVerifyE2e::unitHangsUpMidRun_exitThreeAndThePartialReportSaysWhere()
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     QTemporaryDir dir;
     const CtlRun run =
-        runCtl(emulator.devicePath(),
-               {"verify", "--outputs", "RGB-Video,RGB-PC", "--settle-ms", "0", "--csv",
-                dir.filePath("cut.csv"), "--json", dir.filePath("cut.json")});
+        runCtlOnPort(emulator.devicePath(),
+                     {"verify", "--outputs", "RGB-Video,RGB-PC", "--settle-ms", "0", "--csv",
+                      dir.filePath("cut.csv"), "--json", dir.filePath("cut.json")});
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains("the link to the unit was lost"), qPrintable(run.err));
 
@@ -262,7 +229,7 @@ void TestCtlVerifyE2e::badOptionsOrDisabledChoice_exitTwo() {
     EmulatorProcess emulator({"--edition", "kestrel"});
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     const CtlRun run =
-        runCtl(emulator.devicePath(), QStringList{"verify", "--settle-ms", "0"} + arguments);
+        runCtlOnPort(emulator.devicePath(), QStringList{"verify", "--settle-ms", "0"} + arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains(problem), qPrintable(run.err));
     const QStringList sent = afterScan(emulator);

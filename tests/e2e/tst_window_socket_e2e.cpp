@@ -20,6 +20,7 @@
 #include "remote/remote_protocol.h"
 #include "remote/window_socket_folder.h"
 #include "remote/window_socket_server.h"
+#include "support/ctl_process.h"
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
 #include "support/menu_marks.h"
@@ -27,6 +28,8 @@
 #include "support/window_on_emulator.h"
 #include "ui/main_window.h"
 
+using kvr::test::afterScan;
+using kvr::test::CtlRun;
 using kvr::test::EmulatorProcess;
 using kvr::test::qs;
 using kvr::test::qsList;
@@ -34,15 +37,6 @@ using kvr::test::qsList;
 namespace {
 
 constexpr int kAnswerMs = 30000;
-const QStringList kScan{"ver?", "ver?", "Model?"};
-
-QStringList afterScan(const EmulatorProcess& emulator) {
-    QStringList lines = qsList(emulator.transcript());
-    if (lines.mid(0, kScan.size()) == kScan) {
-        lines = lines.mid(kScan.size());
-    }
-    return lines;
-}
 
 // The window as the program's main() makes it, with the control socket listening in a runtime
 // folder of the test's own.
@@ -128,29 +122,9 @@ QProcessEnvironment runtimeEnvironment(const QString& runtime) {
     return environment;
 }
 
-struct CtlRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
 // The real kvr4100-ctl, while this thread's event loop keeps the window answering.
 CtlRun runCtl(const QString& runtime, const QStringList& arguments, const QByteArray& input = {}) {
-    QProcess process;
-    process.setProcessEnvironment(runtimeEnvironment(runtime));
-    process.start(QStringLiteral(KVR_CTL_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    CtlRun run;
-    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; },
-                         kAnswerMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return kvr::test::runCtl(arguments, input, runtimeEnvironment(runtime));
 }
 
 constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -208,7 +182,7 @@ void TestWindowSocketE2e::ctlThroughTheWindow_showsAsIfChosenInTheMenus() {
              kvr::test::markedPatterns(menus.controller.state));
     QCOMPARE(historyRows(window.controller), historyRows(menus.controller));
     QCOMPARE(historyRows(window.controller).size(), 1);
-    QCOMPARE(window.sentLines(), kScan + afterScan(menuUnit));
+    QCOMPARE(window.sentLines(), qsList(menuUnit.transcript()));
 
     // --window insists on a window, and the window's identity is the unit's.
     const CtlRun info = runCtl(runtime.path(), {"--window", "info"});
