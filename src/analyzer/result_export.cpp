@@ -12,19 +12,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kStatusHeading = "Status";
 
-// The last column: whether the step was measured, in words a spreadsheet can filter on.
-std::string_view statusWord(StepStatus status) {
-    switch (status) {
-        case StepStatus::NoReply:
-            return kNoReplyText;
-        case StepStatus::Error:
-            return "error";
-        case StepStatus::Ok:
-            break;
-    }
-    return "ok";
-}
-
 void appendLine(std::string& csv, const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
@@ -92,7 +79,7 @@ std::string resultsCsv(const RunResults& results) {
                 fields.push_back(delta ? plainNumber(*delta) : std::string());
             }
         }
-        fields.emplace_back(statusWord(step.status));
+        fields.emplace_back(stepStatusWord(step.status));
         appendLine(csv, fields);
     }
     return csv;

@@ -20,6 +20,19 @@ enum class RunKind { None, Grayscale, Colors };
 enum class StepStatus { Ok, NoReply, Error };
 inline constexpr std::string_view kNoReplyText = "no reply";
 
+// A step's status in words a spreadsheet or a script can filter on: "ok", "no reply", "error".
+constexpr std::string_view stepStatusWord(StepStatus status) {
+    switch (status) {
+        case StepStatus::NoReply:
+            return kNoReplyText;
+        case StepStatus::Error:
+            return "error";
+        case StepStatus::Ok:
+            break;
+    }
+    return "ok";
+}
+
 // One data row of the table, in its column order: USB values (columns 1 to 3), measured values
 // (4 to 6) and deltas (7 to 9), all at the display depth.
 struct RunStep {

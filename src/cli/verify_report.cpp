@@ -19,18 +19,6 @@ QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string_view statusText(StepStatus status) {
-    switch (status) {
-        case StepStatus::NoReply:
-            return kNoReplyText;
-        case StepStatus::Error:
-            return "error";
-        case StepStatus::Ok:
-            break;
-    }
-    return "ok";
-}
-
 std::string_view outcomeText(VerifyReport::Outcome outcome) {
     switch (outcome) {
         case VerifyReport::Outcome::Running:
@@ -141,7 +129,7 @@ std::string VerifyReport::csv() const {
                 measured ? std::to_string(row.step.measured[i]) : std::string(),
                 row.step.delta[i] ? signedNumber(*row.step.delta[i]) : std::string(),
                 row.step.status == StepStatus::Error ? row.step.errorReply
-                                                     : std::string(statusText(row.step.status)),
+                                                     : std::string(stepStatusWord(row.step.status)),
                 std::string(verdictText(verdictOf(row, c))),
                 row.time};
             fields.insert(fields.end(), identity.begin(), identity.end());
@@ -182,7 +170,7 @@ QJsonObject VerifyReport::json() const {
                          {"output", q(row.output)},
                          {"run", q(row.run)},
                          {"step", q(row.step.label)},
-                         {"status", q(statusText(row.step.status))},
+                         {"status", q(stepStatusWord(row.step.status))},
                          {"displayDepth", row.step.displayDepth},
                          {"components", components},
                          {"time", q(row.time)}};
