@@ -2,23 +2,20 @@
 // run that opens the same port with QSerialPort and sends the same queries: the scan's "ver?", the
 // firmware gate's "ver?" and "Model?", then the identity queries. Both run as processes against one
 // emulated unit; the bare program is this benchmark itself, started with --bare-info.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSerialPort>
 #include <QTemporaryDir>
 
 #include "emulator_launch.h"
+#include "process_timing.h"
 
 namespace {
 
 constexpr int kRuns = 20;
-constexpr int kWaitMs = 30000;
 const QString kBareInfoOption = QStringLiteral("--bare-info");
 
 // The lines kvr4100-ctl info sends, in order.
@@ -50,29 +47,6 @@ int bareInfo(const QString& device) {
     return 0;
 }
 
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-// Milliseconds from starting the process to its successful end; negative when it failed.
-double timeProcess(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, arguments);
-    if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        std::fprintf(stderr, "bench_ctl_info: %s did not finish well: %s\n", qPrintable(program),
-                     qPrintable(process.readAllStandardError()));
-        return -1;
-    }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,19 +71,19 @@ int main(int argc, char** argv) {
     std::vector<double> bareMs;
     // Alternated, so that a slower moment of the machine weighs on both alike.
     for (int run = 0; run < kRuns; ++run) {
-        const double c =
-            timeProcess(QStringLiteral(KVR_CTL_PATH),
-                        {QStringLiteral("--port"), device, QStringLiteral("info")}, environment);
-        const double b = timeProcess(QCoreApplication::applicationFilePath(),
-                                     {kBareInfoOption, device}, environment);
+        const double c = bench::timeProcess(
+            QStringLiteral(KVR_CTL_PATH),
+            {QStringLiteral("--port"), device, QStringLiteral("info")}, environment);
+        const double b = bench::timeProcess(QCoreApplication::applicationFilePath(),
+                                            {kBareInfoOption, device}, environment);
         if (c < 0 || b < 0) {
             return 1;
         }
         ctlMs.push_back(c);
         bareMs.push_back(b);
     }
-    const double ctlMedian = median(ctlMs);
-    const double bareMedian = median(bareMs);
+    const double ctlMedian = bench::median(ctlMs);
+    const double bareMedian = bench::median(bareMs);
     std::printf("process start to exit, the same %zu queries, %d runs each, median:\n",
                 std::size(kQueries), kRuns);
     std::printf("  kvr4100-ctl --port DEVICE info    %7.1f ms\n", ctlMedian);

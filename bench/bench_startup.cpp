@@ -3,25 +3,22 @@
 // picture and quit. The program is connected to an emulated unit, so its start-up includes the
 // scan, the firmware check and the preferences file; the bare window is this program itself,
 // started with --bare-window.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPixmap>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
 #include "emulator_launch.h"
+#include "process_timing.h"
 
 namespace {
 
 constexpr int kRuns = 20;
-constexpr int kWaitMs = 30000;
 const QString kBareWindowOption = QStringLiteral("--bare-window");
 
 // The floor: the least a Qt Widgets program does to show a window and save it.
@@ -31,29 +28,6 @@ int showBareWindow(QApplication& app, const QString& picturePath) {
     window.show();
     QTimer::singleShot(0, &window, [&] { app.exit(window.grab().save(picturePath) ? 0 : 1); });
     return QApplication::exec();
-}
-
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-// Milliseconds from starting the process to its successful end; negative when it failed.
-double timeProcess(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, arguments);
-    if (!process.waitForFinished(kWaitMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        std::fprintf(stderr, "bench_startup: %s did not finish well: %s\n", qPrintable(program),
-                     qPrintable(process.errorString()));
-        return -1;
-    }
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 }  // namespace
@@ -89,17 +63,17 @@ int main(int argc, char** argv) {
     std::vector<double> bareMs;
     // Alternated, so that a slower moment of the machine weighs on both alike.
     for (int run = 0; run < kRuns; ++run) {
-        const double p = timeProcess(program, programArguments, programEnvironment);
+        const double p = bench::timeProcess(program, programArguments, programEnvironment);
         const double b =
-            timeProcess(QApplication::applicationFilePath(), bareArguments, environment);
+            bench::timeProcess(QApplication::applicationFilePath(), bareArguments, environment);
         if (p < 0 || b < 0) {
             return 1;
         }
         programMs.push_back(p);
         bareMs.push_back(b);
     }
-    const double programMedian = median(programMs);
-    const double bareMedian = median(bareMs);
+    const double programMedian = bench::median(programMs);
+    const double bareMedian = bench::median(bareMs);
     std::printf("start to a drawn window, offscreen, %d starts each, median:\n", kRuns);
     std::printf("  kvr4100-desktop with an emulated unit  %7.1f ms\n", programMedian);
     std::printf("  bare Qt window                         %7.1f ms\n", bareMedian);
