@@ -1,5 +1,6 @@
 #include "cli/ctl_file_arguments.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <QDir>
@@ -21,12 +22,9 @@ struct FileOption {
 constexpr FileOption kFileOptions[] = {{"verify", "--csv"}, {"verify", "--json"}};
 
 bool namesFile(std::string_view command, std::string_view option) {
-    for (const FileOption& file : kFileOptions) {
-        if (file.command == command && file.option == option) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(kFileOptions, [&](const FileOption& file) {
+        return file.command == command && file.option == option;
+    });
 }
 
 }  // namespace
@@ -40,10 +38,10 @@ std::vector<std::string> withAbsoluteFiles(std::vector<std::string> command) {
         std::string& word = command[i];
         if (word.starts_with("--")) {
             const std::size_t equals = word.find('=');
-            const std::string option = word.substr(0, equals);
+            std::string option = word.substr(0, equals);
             if (equals != std::string::npos) {
                 if (namesFile(verb, option)) {
-                    word = option + "=" + absolute(word.substr(equals + 1));
+                    word = option.append("=").append(absolute(word.substr(equals + 1)));
                 }
             } else if (i + 1 < command.size()) {
                 // The option's value follows it.
