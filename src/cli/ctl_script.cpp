@@ -2,20 +2,10 @@
 
 #include <QJsonArray>
 
+#include "cli/ctl_outcome.h"
 #include "cli/ctl_words.h"
 
 namespace kvr {
-
-namespace {
-
-CtlResult refused(std::string problem) {
-    CtlResult result;
-    result.status = CtlResult::kRefused;
-    result.problem = std::move(problem);
-    return result;
-}
-
-}  // namespace
 
 CtlResult runScriptText(std::string_view text, std::string_view source,
                         const CtlCommandRunner& run) {
@@ -30,7 +20,7 @@ CtlResult runScriptText(std::string_view text, std::string_view source,
         const SplitWords split = splitWords(line);
         CtlResult result;
         if (!split.problem.empty()) {
-            result = refused(split.problem);
+            result = ctlRefused(split.problem);
         } else if (split.words.empty()) {
             continue;
         } else {

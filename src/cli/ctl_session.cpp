@@ -5,6 +5,7 @@
 
 #include "cli/choice_finder.h"
 #include "cli/ctl_hdr.h"
+#include "cli/ctl_outcome.h"
 #include "cli/ctl_play.h"
 #include "cli/ctl_script.h"
 #include "cli/ctl_user.h"
@@ -28,18 +29,6 @@ std::string trimmed(std::string text) {
     return text;
 }
 
-// The answer to an identity query: its first line, without the "OK" line the unit closes it with.
-std::string firstLine(const std::string& reply) {
-    return reply.substr(0, reply.find_first_of("\r\n"));
-}
-
-CtlResult refused(std::string problem) {
-    CtlResult result;
-    result.status = CtlResult::kRefused;
-    result.problem = std::move(problem);
-    return result;
-}
-
 struct ChoiceVerb {
     std::string_view verb;
     ChoiceMenu menu;
@@ -54,15 +43,6 @@ constexpr ChoiceVerb kChoiceVerbs[] = {
 }  // namespace
 
 CtlSession::CtlSession(Controller& controller) : m_controller(controller) {}
-
-bool CtlSession::linkLost(CtlResult& result) const {
-    if (!m_controller.channel.linkDown()) {
-        return false;
-    }
-    result.status = CtlResult::kNoUnit;
-    result.problem = "the link to the unit was lost";
-    return true;
-}
 
 CtlResult CtlSession::listPorts() {
     CommandChannel& channel = m_controller.channel;
@@ -83,12 +63,12 @@ CtlResult CtlSession::listPorts() {
             line += "  (does not open: " + why + ")";
         } else {
             channel.SendCmdWOAuth(Connection::kVersionQuery);
-            const std::string version = firstLine(channel.Reply());
+            const std::string version = firstReplyLine(channel.Reply());
             if (isUnitVersionReply(channel.Reply())) {
                 channel.SendCmdWOAuth(Connection::kModelQuery);
-                const std::string model = firstLine(channel.Reply());
+                const std::string model = firstReplyLine(channel.Reply());
                 channel.SendCmdWOAuth(Connection::kAnalyzerVersionQuery);
-                const std::string analyzer = firstLine(channel.Reply());
+                const std::string analyzer = firstReplyLine(channel.Reply());
                 const std::string_view edition =
                     isSummitModel(model) ? "Kestrel Summit" : "Kestrel";
                 entry["kvr4100"] = true;
@@ -128,15 +108,15 @@ CtlResult CtlSession::start() {
 
 CtlResult CtlSession::run(const std::vector<std::string>& words) {
     if (words.empty()) {
-        return refused("no command given");
+        return ctlRefused("no command given");
     }
     const std::string& verb = words.front();
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (verb == "info") {
-        return args.empty() ? info() : refused("info takes no arguments");
+        return args.empty() ? info() : ctlRefused("info takes no arguments");
     }
     if (verb == "send") {
-        return args.empty() ? refused("send needs at least one command line") : send(args);
+        return args.empty() ? ctlRefused("send needs at least one command line") : send(args);
     }
     for (const ChoiceVerb& choice : kChoiceVerbs) {
         if (verb == choice.verb) {
@@ -156,9 +136,9 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
         return runVerify(*this, m_controller, args, progress);
     }
     if (verb == "script") {
-        return refused("a script cannot run another script");
+        return ctlRefused("a script cannot run another script");
     }
-    return refused("there is no command \"" + verb + "\" (see --help)");
+    return ctlRefused("there is no command \"" + verb + "\" (see --help)");
 }
 
 CtlResult CtlSession::info() {
@@ -178,7 +158,7 @@ CtlResult CtlSession::info() {
     for (const Query& query : queries) {
         // The same buttons as the USB tab's: the reply lands in the reply area.
         query.button->click();
-        const std::string reply = firstLine(link.RxText.text());
+        const std::string reply = firstReplyLine(link.RxText.text());
         result.json[query.key] = q(reply);
         result.text += std::string(query.caption) + ": " + reply + "\n";
     }
@@ -186,7 +166,7 @@ CtlResult CtlSession::info() {
         m_controller.state.KestrelSummit ? "Kestrel Summit" : "Kestrel";
     result.json["edition"] = q(edition);
     result.text += "edition: " + std::string(edition) + "\n";
-    linkLost(result);
+    ctlLinkLost(m_controller, result);
     return result;
 }
 
@@ -202,7 +182,7 @@ CtlResult CtlSession::send(const std::vector<std::string>& lines) {
         const std::string reply = trimmed(link.RxText.text());
         replies.append(QJsonObject{{"sent", q(line)}, {"reply", q(reply)}});
         result.text += reply + "\n";
-        if (linkLost(result)) {
+        if (ctlLinkLost(m_controller, result)) {
             break;
         }
     }
@@ -212,7 +192,7 @@ CtlResult CtlSession::send(const std::vector<std::string>& lines) {
 
 CtlResult CtlSession::choose(std::string_view verb, const std::vector<std::string>& args) {
     if (args.size() != 1) {
-        return refused(std::string(verb) + " takes one name (quote a name with spaces)");
+        return ctlRefused(std::string(verb) + " takes one name (quote a name with spaces)");
     }
     ChoiceMenu menu = ChoiceMenu::Pattern;
     for (const ChoiceVerb& choice : kChoiceVerbs) {
@@ -223,12 +203,12 @@ CtlResult CtlSession::choose(std::string_view verb, const std::vector<std::strin
     GeneratorState& state = m_controller.state;
     const FoundChoice choice = findChoice(state, menu, args.front());
     if (choice.array == nullptr) {
-        return refused(choice.problem);
+        return ctlRefused(choice.problem);
     }
     // The enabling pass a menu runs before it opens decides, as in the window.
     if (const std::string why = whyDisabled(state, *choice.array, choice.index); !why.empty()) {
-        return refused("the window would not offer " + std::string(choiceMenuName(menu)) + " \"" +
-                       choice.name + "\" now: " + why);
+        return ctlRefused("the window would not offer " + std::string(choiceMenuName(menu)) +
+                          " \"" + choice.name + "\" now: " + why);
     }
     choice.array->trigger(choice.index);
 
@@ -240,7 +220,7 @@ CtlResult CtlSession::choose(std::string_view verb, const std::vector<std::strin
     result.json["group"] = q(state.Group_LBL.text());
     result.json["pattern"] = q(state.Pattern_LBL.text());
     result.text = std::string(choiceMenuName(menu)) + ": " + choice.name + "\n";
-    linkLost(result);
+    ctlLinkLost(m_controller, result);
     return result;
 }
 

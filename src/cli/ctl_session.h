@@ -55,8 +55,6 @@ private:
     CtlResult info();
     CtlResult send(const std::vector<std::string>& lines);
     CtlResult choose(std::string_view verb, const std::vector<std::string>& args);
-    // The status a command ends with when the link went down under it.
-    bool linkLost(CtlResult& result) const;
 
     Controller& m_controller;
 };

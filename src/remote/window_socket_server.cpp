@@ -7,20 +7,10 @@
 #include <QLocalSocket>
 
 #include "app/controller.h"
+#include "cli/ctl_outcome.h"
 #include "remote/window_socket_folder.h"
 
 namespace kvr {
-
-namespace {
-
-CtlResult refused(std::string_view problem) {
-    CtlResult result;
-    result.status = CtlResult::kRefused;
-    result.problem = std::string(problem);
-    return result;
-}
-
-}  // namespace
 
 WindowSocketServer::WindowSocketServer(Controller& controller, QObject* parent)
     : QObject(parent),
@@ -94,7 +84,7 @@ void WindowSocketServer::serve(QLocalSocket* socket) {
         if (end < 0) {
             if (socket->bytesAvailable() > kMaxRequestBytes) {
                 // The rest of the line is not worth reading: the reply ends the connection.
-                reply(socket, refused(parseRemoteRequest(head).problem));
+                reply(socket, ctlRefused(parseRemoteRequest(head).problem));
                 socket->disconnectFromServer();
             }
             return;
@@ -102,14 +92,14 @@ void WindowSocketServer::serve(QLocalSocket* socket) {
         const QByteArray line = socket->read(end + 1).chopped(1);
         const RemoteRequest request = parseRemoteRequest(line);
         if (!request.problem.empty()) {
-            reply(socket, refused(request.problem));
+            reply(socket, ctlRefused(request.problem));
         } else if (request.words.empty()) {
             // Who is there: answered even while a command runs, as it changes nothing.
             reply(socket, CtlResult{});
         } else if (m_running) {
-            reply(socket, refused(kBusy));
+            reply(socket, ctlRefused(std::string(kBusy)));
         } else if (m_windowWaiting && m_windowWaiting()) {
-            reply(socket, refused(kWindowWaiting));
+            reply(socket, ctlRefused(std::string(kWindowWaiting)));
         } else {
             const CtlResult result = run(request.words);
             // Before the reply: once it is out, the client's next request is no longer one that
@@ -124,11 +114,11 @@ void WindowSocketServer::serve(QLocalSocket* socket) {
 
 CtlResult WindowSocketServer::run(const std::vector<std::string>& words) {
     if (words.front() == "ports") {
-        return refused(
+        return ctlRefused(
             "ports probes every serial port, the window's own among them: run it without --window");
     }
     if (words.front() == "script") {
-        return refused("a script runs line by line: kvr4100-ctl sends the window its lines");
+        return ctlRefused("a script runs line by line: kvr4100-ctl sends the window its lines");
     }
     m_running = true;
     CtlResult result = m_session.run(words);
