@@ -16,16 +16,24 @@ struct Refusal {
     std::string problem;
 };
 
+enum class Separator { Point, PointOrComma };
+
 // A number attribute; absent gives the fallback, anything but a finite decimal number refuses the
-// patch.
+// patch. With PointOrComma a single comma in a number without a point is its decimal point: some
+// software writes its geometry in the decimal format of the user's language ("0,5").
 double number(const QXmlStreamAttributes& attributes, const char* name, double fallback,
-              std::optional<Refusal>& refusal) {
+              std::optional<Refusal>& refusal, Separator separator = Separator::Point) {
     const QStringView text = attributes.value(QLatin1String(name));
     if (text.isNull()) {
         return fallback;
     }
+    QString digits = text.trimmed().toString();
+    if (separator == Separator::PointOrComma && digits.count(QLatin1Char(',')) == 1 &&
+        !digits.contains(QLatin1Char('.'))) {
+        digits.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = digits.toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
         if (!refusal) {
             refusal = Refusal{"the attribute " + std::string(name) + " is not a number (\"" +
@@ -96,10 +104,13 @@ PatchRead readPatch(std::string_view xml) {
                     patch.background = colorOf(reader.attributes(), refusal);
                 } else if (name == QLatin1String("geometry")) {
                     const auto attributes = reader.attributes();
-                    patch.geometry.x = number(attributes, "x", 0.0, refusal);
-                    patch.geometry.y = number(attributes, "y", 0.0, refusal);
-                    patch.geometry.cx = number(attributes, "cx", 1.0, refusal);
-                    patch.geometry.cy = number(attributes, "cy", 1.0, refusal);
+                    // Fractions of the screen have no thousands, so a comma can only be the
+                    // decimal point there; codes keep the point alone.
+                    const auto decimal = Separator::PointOrComma;
+                    patch.geometry.x = number(attributes, "x", 0.0, refusal, decimal);
+                    patch.geometry.y = number(attributes, "y", 0.0, refusal, decimal);
+                    patch.geometry.cx = number(attributes, "cx", 1.0, refusal, decimal);
+                    patch.geometry.cy = number(attributes, "cy", 1.0, refusal, decimal);
                 }
                 // Anything else (shapes, rectangle, elements of later versions) only holds these.
                 break;

@@ -1,7 +1,8 @@
 // One patch of the calibration software, read from its XML message: the colour, the background and
-// where the patch sits on the screen. The message comes from the network, so the reader refuses a
-// document type declaration (and with it every entity trick), ignores elements and attributes it
-// does not know, and refuses the patch when a number is not a number.
+// where the patch sits on the screen, given directly in <calibration> or inside
+// <shapes><rectangle>. The message comes from the network, so the reader refuses a document type
+// declaration (and with it every entity trick), ignores elements and attributes it does not know,
+// and refuses the patch when a number is not a number (a geometry value may have a decimal comma).
 #pragma once
 
 #include <optional>

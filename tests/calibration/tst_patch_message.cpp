@@ -40,7 +40,8 @@ private slots:
     void framer_lengthBeyond64KiB_refusedBeforeKeepingIt_data();
     void framer_lengthBeyond64KiB_refusedBeforeKeepingIt();
     void framer_truncatedLength_heldBackAsPending();
-    void readPatch_bothShapes_giveColourAndGeometry();
+    void readPatch_messageVariants_giveColourAndGeometry_data();
+    void readPatch_messageVariants_giveColourAndGeometry();
     void readPatch_badInput_refusedWithReason_data();
     void readPatch_badInput_refusedWithReason();
     void readPatch_unknownElementsAndAttributes_ignored();
@@ -95,22 +96,43 @@ void TestPatchMessage::framer_truncatedLength_heldBackAsPending() {
     QCOMPARE(framer.pendingBytes(), std::size_t{2});
 }
 
-void TestPatchMessage::readPatch_bothShapes_giveColourAndGeometry() {
-    const PatchRead plain = readPatch(view(kPlain));
-    QVERIFY2(plain.patch.has_value(), plain.problem.c_str());
-    QCOMPARE(plain.patch->color.red, 940);
-    QCOMPARE(plain.patch->color.green, 64);
-    QCOMPARE(plain.patch->color.blue, 512);
-    QCOMPARE(plain.patch->color.bits, 10);
-    QVERIFY(plain.patch->background.has_value());
-    QVERIFY(!plain.patch->geometry.isFullScreen());
-    QCOMPARE(plain.patch->geometry.area(), 0.2 * 0.2);
+void TestPatchMessage::readPatch_messageVariants_giveColourAndGeometry_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QList<int>>("color");  // red, green, blue, bits
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<QList<double>>("geometry");  // x, y, cx, cy
 
-    const PatchRead shapes = readPatch(view(kShapes));
-    QVERIFY2(shapes.patch.has_value(), shapes.problem.c_str());
-    QCOMPARE(shapes.patch->color.red, 235);
-    QCOMPARE(shapes.patch->color.bits, 8);
-    QVERIFY(shapes.patch->geometry.isFullScreen());
+    QTest::newRow("10-bit form") << kPlain << QList<int>{940, 64, 512, 10} << true
+                                 << QList<double>{0.4, 0.4, 0.2, 0.2};
+    QTest::newRow("8-bit form in shapes and rectangle")
+        << kShapes << QList<int>{235, 16, 16, 8} << true << QList<double>{0, 0, 1, 1};
+    QTest::newRow("decimal commas in the 10-bit form")
+        << QByteArray(kPlain).replace("0.4", "0,4").replace("0.2", "0,2")
+        << QList<int>{940, 64, 512, 10} << true << QList<double>{0.4, 0.4, 0.2, 0.2};
+    QTest::newRow("decimal commas in the rectangle, spaces around")
+        << QByteArray(
+               R"(<calibration><shapes><rectangle><color red="235" green="16" blue="16" bits="8"/><geometry x=" 0,25 " y="0" cx="0,5" cy="1,0"/></rectangle></shapes></calibration>)")
+        << QList<int>{235, 16, 16, 8} << false << QList<double>{0.25, 0, 0.5, 1};
+    QTest::newRow("comma and point side by side")
+        << QByteArray(
+               R"(<calibration><color red="1" green="2" blue="3"/><geometry x="0.1" y="0,2" cx=".3" cy="0,4"/></calibration>)")
+        << QList<int>{1, 2, 3, 8} << false << QList<double>{0.1, 0.2, 0.3, 0.4};
+}
+
+void TestPatchMessage::readPatch_messageVariants_giveColourAndGeometry() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QList<int>, color);
+    QFETCH(bool, background);
+    QFETCH(QList<double>, geometry);
+    const PatchRead read = readPatch(view(xml));
+    QVERIFY2(read.patch.has_value(), read.problem.c_str());
+    const Patch& patch = *read.patch;
+    QCOMPARE((QList<int>{patch.color.red, patch.color.green, patch.color.blue, patch.color.bits}),
+             color);
+    QCOMPARE(patch.background.has_value(), background);
+    QCOMPARE(
+        (QList<double>{patch.geometry.x, patch.geometry.y, patch.geometry.cx, patch.geometry.cy}),
+        geometry);
 }
 
 void TestPatchMessage::readPatch_badInput_refusedWithReason_data() {
@@ -137,6 +159,19 @@ void TestPatchMessage::readPatch_badInput_refusedWithReason_data() {
         << QByteArray(
                R"(<calibration><color red="0" green="0" blue="0"/><geometry x="nan"/></calibration>)")
         << "x is not a number";
+    // A comma is a decimal point only where it cannot be anything else.
+    QTest::newRow("two commas in a geometry value")
+        << QByteArray(
+               R"(<calibration><color red="0" green="0" blue="0"/><geometry cx="0,5,1"/></calibration>)")
+        << "cx is not a number";
+    QTest::newRow("comma beside a point in a geometry value")
+        << QByteArray(
+               R"(<calibration><color red="0" green="0" blue="0"/><geometry y="1,000.5"/></calibration>)")
+        << "y is not a number";
+    QTest::newRow("comma in a code")
+        << QByteArray(
+               R"(<calibration><color red="16,4" green="0" blue="0" bits="8"/></calibration>)")
+        << "red is not a number";
     QTest::newRow("bits neither 8 nor 10")
         << QByteArray(R"(<calibration><color red="0" green="0" blue="0" bits="12"/></calibration>)")
         << "bits";
