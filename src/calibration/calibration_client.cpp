@@ -38,6 +38,7 @@ void CalibrationClient::connectTo(const std::string& host, std::uint16_t port) {
     m_port = port;
     m_peer = host + ":" + std::to_string(port);
     m_source.resetCount();
+    m_waitingText = "waiting for the calibration software at " + m_peer + " (trying every second)";
     setStatus(Status::Waiting);
     m_source.setConnectionText("connecting to " + m_peer, true);
     attempt();
@@ -74,8 +75,7 @@ void CalibrationClient::onFailure(NetworkConnection::Failure failure,
         return;
     }
     if (m_status == Status::Waiting && failure == NetworkConnection::Failure::Unreachable) {
-        m_source.setConnectionText(
-            "waiting for the calibration software at " + m_peer + " (trying every second)", false);
+        m_source.setConnectionText(m_waitingText, false);
         m_retry.start(kRetry, [this] { attempt(); });
         return;
     }
@@ -87,18 +87,22 @@ void CalibrationClient::onFailure(NetworkConnection::Failure failure,
 }
 
 void CalibrationClient::onReadyRead() {
-    while (m_status == Status::Connected && m_connection->bytesAvailable() > 0) {
+    std::string error;
+    // Everything that arrived together is queued before any of it is shown, so the patch source's
+    // bound on waiting patches holds for a burst however its bytes were cut.
+    while (m_status == Status::Connected && error.empty() && m_connection->bytesAvailable() > 0) {
         // Read in pieces: the framer refuses an oversized length before more than its four bytes
         // of it are looked at.
         MessageFramer::Result result =
             m_framer.feed(m_connection->read(MessageFramer::kMaxMessageBytes));
         for (auto& message : result.messages) {
-            m_source.receive(std::move(message));
+            m_source.enqueue(std::move(message));
         }
-        if (!result.error.empty()) {
-            fail(result.error);
-            return;
-        }
+        error = std::move(result.error);
+    }
+    m_source.showWaiting();
+    if (!error.empty() && m_status == Status::Connected) {
+        fail(error);
     }
 }
 
@@ -111,18 +115,18 @@ void CalibrationClient::onPeerClosed() {
         return;
     }
     const std::size_t unfinished = m_framer.pendingBytes();
-    setStatus(Status::Idle);
     m_framer.reset();
+    std::string closed = "the calibration software at " + m_peer + " closed the connection";
     if (unfinished > 0) {
-        m_source.setConnectionText("the calibration software at " + m_peer +
-                                       " closed the connection in the middle of a message (" +
-                                       std::to_string(unfinished) +
-                                       " bytes of it unfinished, dropped)",
-                                   true);
-    } else {
-        m_source.setConnectionText(
-            "the calibration software at " + m_peer + " closed the connection", true);
+        closed += " in the middle of a message (" + std::to_string(unfinished) +
+                  " bytes of it unfinished, dropped)";
     }
+    // The software may be restarted or begin its next run: wait for it as when connecting, and
+    // keep saying why while its server is not back.
+    m_waitingText = closed + "; trying again every second";
+    setStatus(Status::Waiting);
+    m_source.setConnectionText(m_waitingText, true);
+    m_retry.start(kRetry, [this] { attempt(); });
 }
 
 void CalibrationClient::fail(const std::string& reason) {

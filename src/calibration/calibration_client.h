@@ -1,7 +1,8 @@
 // The connection to the calibration software: a client that keeps trying every second until the
-// software's server is up (or the user cancels), cuts what arrives into messages and hands each to
-// the patch source. Runs on the event loop; never blocks the window. It talks TCP in the program
-// and a scripted connection in tests.
+// software's server is up, and again after the software closes the connection, until the user
+// chooses Disconnect; it cuts what arrives into messages and hands them to the patch source. A
+// connection that stays silent stays up: nothing times it out. Runs on the event loop; never blocks
+// the window. It talks TCP in the program and a scripted connection in tests.
 #pragma once
 
 #include <chrono>
@@ -22,7 +23,9 @@ public:
     static constexpr const char* kDefaultHost = "127.0.0.1";
     static constexpr std::uint16_t kDefaultPort = 20002;
     static constexpr std::chrono::milliseconds kRetry{1000};
-    // Bounded: while a patch is being sent the rest waits in the network, not in memory.
+    // What one turn of the event loop takes from the socket; while patches are being sent the rest
+    // waits in the network. What was taken waits in the patch source, at most
+    // PatchSource::kMaxWaiting patches.
     static constexpr std::size_t kReadBufferBytes = 2 * MessageFramer::kMaxMessageBytes;
 
     enum class Status { Idle, Waiting, Connected };
@@ -64,6 +67,8 @@ private:
     std::string m_host;
     std::uint16_t m_port = kDefaultPort;
     std::string m_peer;
+    // The status line while the server is not up: why the program is waiting for it.
+    std::string m_waitingText;
 };
 
 }  // namespace kvr

@@ -41,13 +41,32 @@ PatchSource::PatchSource(CalibrationPanel& panel, GeneratorState& state, Command
       m_clock(clock) {}
 
 void PatchSource::receive(std::string message) {
+    enqueue(std::move(message));
+    showWaiting();
+}
+
+void PatchSource::enqueue(std::string message) {
     m_waiting.push_back(std::move(message));
+    if (m_waiting.size() > kMaxWaiting) {
+        m_waiting.pop_front();
+        ++m_dropped;
+    }
+}
+
+void PatchSource::showWaiting() {
     // A send that lets the event loop run could bring the next message in here; it waits.
     if (m_sending) {
         return;
     }
     m_sending = true;
     while (!m_waiting.empty()) {
+        if (m_dropped > 0) {
+            // One row for the whole gap, just before the patch that follows it.
+            note("Calibration: " + std::to_string(m_dropped) + " waiting " +
+                 (m_dropped == 1 ? "patch" : "patches") + " dropped (more than " +
+                 std::to_string(kMaxWaiting) + " were waiting; the oldest go first)");
+            m_dropped = 0;
+        }
         const std::string next = std::move(m_waiting.front());
         m_waiting.pop_front();
         show(next);

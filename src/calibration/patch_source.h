@@ -1,6 +1,7 @@
 // Shows the calibration software's patches on the unit, strictly one after another: each message is
 // read, turned into the user colour commands and sent; a message arriving while one is being sent
-// waits its turn. Says what it did in the status area and the command log.
+// waits its turn, and at most kMaxWaiting wait (past that the oldest waiting go, with one log row
+// per gap they leave). Says what it did in the status area and the command log.
 #pragma once
 
 #include <deque>
@@ -25,15 +26,26 @@ public:
                 PatternModifiers& modifiers, const UserLevels& levels, HistoryList& history,
                 CommandLog& log, Clock& clock);
 
-    // One message body as it came off the network; sent at once unless a patch is on its way.
+    // Patches waiting to be shown while one is; past this the oldest waiting are dropped, so a
+    // burst ends with its newest patches shown and what it holds stays bounded.
+    static constexpr std::size_t kMaxWaiting = 64;
+
+    // One message body as it came off the network; shown at once unless a patch is on its way.
     void receive(std::string message);
+    // Puts a message in the queue without showing it yet: the client queues everything that
+    // arrived together, then shows it with showWaiting(), so the bound applies to a burst.
+    void enqueue(std::string message);
+    // Shows the waiting patches in order. Called while a patch is being shown, it leaves them to
+    // the call already showing.
+    void showWaiting();
+    std::size_t waitingCount() const { return m_waiting.size(); }
     // The connection's own state for the status line ("connected to 127.0.0.1:20002"), with a
     // line in the command log when `logIt`.
     void setConnectionText(std::string text, bool logIt);
     // A line in the command log only.
     void note(std::string_view text);
 
-    // Patches shown since the last connection.
+    // Patches shown since "Connect" was last chosen.
     int patchCount() const { return m_count; }
     void resetCount() {
         m_count = 0;
@@ -54,6 +66,8 @@ private:
     CommandLog& m_log;
     Clock& m_clock;
     std::deque<std::string> m_waiting;
+    // Dropped from the queue since the last patch shown: the gap the next one's log row names.
+    std::size_t m_dropped = 0;
     bool m_sending = false;
     int m_count = 0;
     std::string m_connectionText;

@@ -1,7 +1,7 @@
 // The calibration client on a scripted connection and a timer fired by hand: it tries again every
-// second while the software's server is not up and gives up on any other failure, cuts the stream
-// into patches wherever the bytes break, refuses an oversized length, and says how the connection
-// ended. No event loop runs.
+// second while the software's server is not up or after it closed the connection, gives up on any
+// other failure, cuts the stream into patches wherever the bytes break, refuses an oversized
+// length, says how the connection ended, and keeps a burst's newest patches. No event loop runs.
 #include <memory>
 
 #include <QtTest>
@@ -76,6 +76,8 @@ private slots:
     void oversizedLength_closesAfterThePatchesBeforeIt();
     void peerCloses_saysWhatWasLeftUnfinished_data();
     void peerCloses_saysWhatWasLeftUnfinished();
+    void peerClosed_triedAgainUntilBack_silenceKeepsItUp();
+    void burstArrivingTogether_newestShown_oldestWaitingDropped();
 };
 
 void TestCalibrationClient::serverNotUp_triedAgainEverySecondUntilItIs() {
@@ -213,17 +215,18 @@ void TestCalibrationClient::peerCloses_saysWhatWasLeftUnfinished_data() {
     QTest::addColumn<QString>("text");
 
     const QString closed = "the calibration software at 127.0.0.1:20002 closed the connection";
+    const QString retrying = "; trying again every second";
     QTest::newRow("between messages")
-        << framedField(100, 200, 300) << true << fieldLines(100, 200, 300) << closed;
+        << framedField(100, 200, 300) << true << fieldLines(100, 200, 300) << closed + retrying;
     // The last bytes and the close come in one go: the patch is still shown.
     QTest::newRow("last patch arriving with the close")
-        << framedField(100, 200, 300) << false << fieldLines(100, 200, 300) << closed;
+        << framedField(100, 200, 300) << false << fieldLines(100, 200, 300) << closed + retrying;
     QTest::newRow("in the middle of a message")
         << kvr::fake::lengthBytes(200) + QByteArray(50, '<') << true << QStringList{}
-        << closed + " in the middle of a message (54 bytes of it unfinished, dropped)";
+        << closed + " in the middle of a message (54 bytes of it unfinished, dropped)" + retrying;
     QTest::newRow("in the middle of a length")
         << QByteArray("\x00\x00", 2) << false << QStringList{}
-        << closed + " in the middle of a message (2 bytes of it unfinished, dropped)";
+        << closed + " in the middle of a message (2 bytes of it unfinished, dropped)" + retrying;
 }
 
 void TestCalibrationClient::peerCloses_saysWhatWasLeftUnfinished() {
@@ -241,10 +244,84 @@ void TestCalibrationClient::peerCloses_saysWhatWasLeftUnfinished() {
     }
     r.network.hangUp();
     QCOMPARE(r.rig.transcript(), lines);
-    QCOMPARE(r.client.status(), CalibrationClient::Status::Idle);
-    QVERIFY(!r.disconnectEnabled());
-    QVERIFY(!r.retry.isActive());
+    // Noticed at once, and waited for again.
+    QCOMPARE(r.client.status(), CalibrationClient::Status::Waiting);
+    QVERIFY(r.disconnectEnabled());
+    QVERIFY(r.retry.isActive());
+    QCOMPARE(r.retry.delay, std::chrono::milliseconds(1000));
     QCOMPARE(connectionText(r.status()), text);
+}
+
+void TestCalibrationClient::peerClosed_triedAgainUntilBack_silenceKeepsItUp() {
+    ClientRig r;
+    r.connectAndAccept();
+    // Nothing is armed while connected: no quiet spell between patches ends the connection.
+    QVERIFY(!r.retry.isActive());
+    const int armed = r.retry.starts;
+    r.network.send(bytes(framedField(100, 200, 300)));
+    QCOMPARE(r.retry.starts, armed);
+    QCOMPARE(r.client.status(), CalibrationClient::Status::Connected);
+
+    r.network.hangUp();
+    const QString closed = QStringLiteral(
+        "the calibration software at 127.0.0.1:20002 closed the connection; trying again every "
+        "second");
+    QCOMPARE(connectionText(r.status()), closed);
+    // The software is not back yet: the status keeps saying why the program waits.
+    for (int refusal = 0; refusal < 2; ++refusal) {
+        QVERIFY(r.retry.fire());
+        r.network.fail(Failure::Unreachable, "Connection refused");
+        QCOMPARE(r.client.status(), CalibrationClient::Status::Waiting);
+        QCOMPARE(connectionText(r.status()), closed);
+    }
+    QVERIFY(r.retry.fire());
+    QCOMPARE(r.network.opens(), 4);
+    r.network.accept();
+    QCOMPARE(connectionText(r.status()), QStringLiteral("connected to 127.0.0.1:20002"));
+    QVERIFY(!r.retry.isActive());
+    r.rig.unit.clearTranscript();
+    r.network.send(bytes(framedField(400, 500, 600)));
+    QCOMPARE(r.rig.transcript(), fieldLines(400, 500, 600));
+    // Counted on from the patches before the close.
+    QCOMPARE(r.rig.controller.patchSource.patchCount(), 2);
+
+    // Only Disconnect ends the retrying.
+    r.network.hangUp();
+    QVERIFY(r.retry.isActive());
+    r.rig.controller.calibrationPanel.DisconnectCalibration.click();
+    QCOMPARE(r.client.status(), CalibrationClient::Status::Idle);
+    QVERIFY(!r.retry.isActive());
+    QCOMPARE(connectionText(r.status()), QStringLiteral("disconnected from 127.0.0.1:20002"));
+}
+
+void TestCalibrationClient::burstArrivingTogether_newestShown_oldestWaitingDropped() {
+    ClientRig r;
+    r.connectAndAccept();
+    QByteArray burst;
+    for (int n = 1; n <= 100; ++n) {
+        burst += framedField(n * 10, 64, 64);
+    }
+    r.network.send(bytes(burst));
+
+    // What arrived together waits together: the oldest 36 of the 100 go, the newest 64 are shown.
+    QStringList expected;
+    for (int n = 37; n <= 100; ++n) {
+        expected += fieldLines(n * 10, 64, 64);
+    }
+    QCOMPARE(r.rig.transcript(), expected);
+    QCOMPARE(r.rig.controller.patchSource.patchCount(), 64);
+    const CommandLog& log = r.rig.controller.commandLog;
+    int dropRows = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if (log.entry(i).text.find("dropped") != std::string::npos) {
+            ++dropRows;
+            QCOMPARE(QString::fromStdString(log.entry(i).text),
+                     QStringLiteral("Calibration: 36 waiting patches dropped (more than 64 were "
+                                    "waiting; the oldest go first)"));
+        }
+    }
+    QCOMPARE(dropRows, 1);
+    QCOMPARE(r.client.status(), CalibrationClient::Status::Connected);
 }
 
 QTEST_MAIN(TestCalibrationClient)

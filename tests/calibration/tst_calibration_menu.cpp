@@ -16,7 +16,7 @@ class TestCalibrationMenu : public QObject {
 private slots:
     void disconnect_enabledWhileConnectedAndEndsIt();
     void disconnect_chosenWhileTrying_stopsTrying();
-    void peerHangsUp_disconnectDisabled();
+    void peerHangsUp_disconnectStaysEnabledWhileTryingAgain();
 };
 
 void TestCalibrationMenu::disconnect_enabledWhileConnectedAndEndsIt() {
@@ -50,17 +50,21 @@ void TestCalibrationMenu::disconnect_chosenWhileTrying_stopsTrying() {
              QStringLiteral("disconnected from 127.0.0.1:20002"));
 }
 
-void TestCalibrationMenu::peerHangsUp_disconnectDisabled() {
+void TestCalibrationMenu::peerHangsUp_disconnectStaysEnabledWhileTryingAgain() {
     ControllerRig rig;
     FakeCalibrationServer server;
     QVERIFY2(server.listen(0), qPrintable(server.errorString()));
     server.setScript({}, 0, true);
+    PushButton& disconnect = rig.controller.calibrationPanel.DisconnectCalibration;
 
     rig.controller.calibration.connectTo("127.0.0.1", server.port());
-    QTRY_COMPARE(rig.controller.calibration.status(), CalibrationClient::Status::Idle);
-    QVERIFY(!rig.controller.calibrationPanel.DisconnectCalibration.isEnabled());
-    const QString status = textOf(rig.controller.calibrationPanel.Calibration_LBL);
-    QVERIFY2(status.endsWith("closed the connection"), qPrintable(status));
+    QTRY_VERIFY(textOf(rig.controller.calibrationPanel.Calibration_LBL)
+                    .endsWith("closed the connection; trying again every second"));
+    QCOMPARE(rig.controller.calibration.status(), CalibrationClient::Status::Waiting);
+    QVERIFY(disconnect.isEnabled());
+    disconnect.click();
+    QCOMPARE(rig.controller.calibration.status(), CalibrationClient::Status::Idle);
+    QVERIFY(!disconnect.isEnabled());
 }
 
 QTEST_MAIN(TestCalibrationMenu)

@@ -1,6 +1,10 @@
 // Patches of the calibration software shown on a scripted unit: the user colour lines of a window
 // or a field, 8-bit codes times four, clamping to the output range with a note, the window size
-// sent only when it changes, the history left alone unless asked, and one patch after another.
+// sent only when it changes, the history left alone unless asked, and one patch after another, with
+// the oldest waiting dropped past the bound.
+#include <algorithm>
+
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "fake_calibration_server.h"
@@ -32,6 +36,28 @@ QStringList notes(const CommandLog& log) {
     return out;
 }
 
+// Patch number n of a burst test: a field whose grey code tells it apart.
+constexpr int kFirstCode = 100;
+
+// The notes of a burst test, each patch row cut to "patch CODE", the drop rows as they are.
+QStringList patchesAndDrops(const CommandLog& log) {
+    QStringList out;
+    const QRegularExpression row(QStringLiteral("^Calibration patch \\d+: (\\d+),"));
+    for (const QString& note : notes(log)) {
+        const QRegularExpressionMatch match = row.match(note);
+        out << (match.hasMatch() ? QStringLiteral("patch ") + match.captured(1) : note);
+    }
+    return out;
+}
+
+QString droppedRow(int count) {
+    return QStringLiteral(
+               "Calibration: %1 waiting %2 dropped (more than 64 were waiting; the "
+               "oldest go first)")
+        .arg(count)
+        .arg(count == 1 ? "patch" : "patches");
+}
+
 }  // namespace
 
 class TestPatchSource : public QObject {
@@ -47,6 +73,8 @@ private slots:
     void refusedPatch_sendsNothingAndLogsWhy();
     void history_onlyWhenRecordingIsOn();
     void patchArrivingDuringSend_waitsItsTurn();
+    void burstsDuringSends_newestShownInOrder_oldestWaitingDroppedWithOneRowPerGap_data();
+    void burstsDuringSends_newestShownInOrder_oldestWaitingDroppedWithOneRowPerGap();
 };
 
 void TestPatchSource::patch_sendsUserColourLines_data() {
@@ -190,6 +218,70 @@ void TestPatchSource::patchArrivingDuringSend_waitsItsTurn() {
              (QStringList{"UColorRGB10", "006400640064", "UColorWin", "UColorR10", "512",
                           "UColorG10", "512", "UColorB10", "512", "UColorField"}));
     QCOMPARE(source.patchCount(), 2);
+}
+
+void TestPatchSource::
+    burstsDuringSends_newestShownInOrder_oldestWaitingDroppedWithOneRowPerGap_data() {
+    // Patch 0 is shown first; while the first shown patch is sent, `first` patches arrive (1 to
+    // first); while the second shown patch is sent, `second` more arrive.
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QStringList>("log");
+
+    const auto patches = [](int from, int to) {
+        QStringList out;
+        for (int n = from; n <= to; ++n) {
+            out << QStringLiteral("patch %1").arg(kFirstCode + n);
+        }
+        return out;
+    };
+    QTest::newRow("exactly as many as may wait: none dropped") << 64 << 0 << patches(0, 64);
+    QTest::newRow("one more: the oldest waiting dropped")
+        << 65 << 0 << patches(0, 0) + QStringList{droppedRow(1)} + patches(2, 65);
+    QTest::newRow("a burst of 100: one row for its gap")
+        << 100 << 0 << patches(0, 0) + QStringList{droppedRow(36)} + patches(37, 100);
+    // 38 to 100 still wait when 101 to 110 come: 38 to 46 go.
+    QTest::newRow("a second burst: a row for each gap")
+        << 100 << 10
+        << patches(0, 0) + QStringList{droppedRow(36)} + patches(37, 37) +
+               QStringList{droppedRow(9)} + patches(47, 110);
+}
+
+void TestPatchSource::burstsDuringSends_newestShownInOrder_oldestWaitingDroppedWithOneRowPerGap() {
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QStringList, log);
+    UserLevelsRig rig;
+    auto& source = rig.controller.patchSource;
+    int shown = 0;
+    int arrived = 0;
+    std::size_t mostWaiting = 0;
+    const auto arrive = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ++arrived;
+            const int code = kFirstCode + arrived;
+            source.receive(xml({code, code, code, 10, 0, 0, 1, 1}));
+            mostWaiting = std::max(mostWaiting, source.waitingCount());
+        }
+    };
+    const Subscription during =
+        rig.controller.channel.exchanged.connect([&](const ChannelEvent& e) {
+            if (e.kind != ChannelEvent::Kind::Sent || !e.text.starts_with("UColorR10")) {
+                return;
+            }
+            ++shown;
+            arrive(shown == 1 ? first : shown == 2 ? second : 0);
+        });
+    source.receive(xml({kFirstCode, kFirstCode, kFirstCode, 10, 0, 0, 1, 1}));
+
+    QCOMPARE(patchesAndDrops(rig.controller.commandLog), log);
+    QVERIFY(mostWaiting <= PatchSource::kMaxWaiting);
+    QCOMPARE(source.waitingCount(), std::size_t{0});
+    // The unit got exactly the patches the log names, the newest last.
+    const QString last = QString::number(kFirstCode + first + second);
+    QCOMPARE(rig.transcript().mid(rig.transcript().size() - 6, 1), QStringList{last});
+    QCOMPARE(int(rig.transcript().count(QStringLiteral("UColorField"))),
+             int(log.filter(QRegularExpression(QStringLiteral("^patch "))).size()));
 }
 
 QTEST_APPLESS_MAIN(TestPatchSource)
