@@ -1,7 +1,9 @@
 // The network patch source end to end: a fake calibration server sends patches, the real window
 // connects to it through its Calibration menu, and the emulator's transcript shows what the unit
-// received over the real serial binding. Broken input from the network leaves the program running
-// and talking to the unit.
+// received over the real serial binding: both message forms, a message in pieces, a burst, and the
+// software closing and coming back. Broken input from the network leaves the program running and
+// talking to the unit.
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,6 +107,9 @@ private slots:
     void initTestCase();
     void patches_reachTheUnitInOrder();
     void serverNotUpYet_retriedUntilItIs();
+    void messageInPieces_shownWhenWhole();
+    void serverCloses_statusSaysSo_reconnectedWhenBack();
+    void burst_newestShownInOrder_oldestWaitingDropped();
     void badInput_messageAndUnitStillReached_data();
     void badInput_messageAndUnitStillReached();
     void cleanupTestCase();
@@ -135,8 +141,10 @@ void TestCalibrationE2e::patches_reachTheUnitInOrder() {
         chunks.push_back(
             patch({code, code, code, 10, 0.34, 0.34, kTenPercent, kTenPercent, step % 2 == 1}));
     }
-    chunks.push_back(patch({235, 16, 16, 8, 0.34, 0.34, kTenPercent, kTenPercent}));
-    chunks.push_back(patch({512, 512, 512, 10, 0.28, 0.28, kTwentyPercent, kTwentyPercent}));
+    // The 8-bit form in a rectangle, and geometry with decimal commas.
+    chunks.push_back(patch({235, 16, 16, 8, 0.34, 0.34, kTenPercent, kTenPercent, true}));
+    chunks.push_back(
+        patch({512, 512, 512, 10, 0.28, 0.28, kTwentyPercent, kTwentyPercent, false, true}));
     chunks.push_back(patch({1023, 0, 512, 10, 0.28, 0.28, kTwentyPercent, kTwentyPercent}));
     chunks.push_back(patch({940, 940, 940, 10, 0, 0, 1, 1}));
     FakeCalibrationServer server;
@@ -205,6 +213,101 @@ void TestCalibrationE2e::serverNotUpYet_retriedUntilItIs() {
     QVERIFY(!disconnect->isEnabled());
     QVERIFY2(program.status().startsWith("disconnected from 127.0.0.1"),
              qPrintable(program.status()));
+}
+
+void TestCalibrationE2e::messageInPieces_shownWhenWhole() {
+    Program& program = *m_program;
+    const QByteArray whole = patch({235, 128, 16, 8, 0, 0, 1, 1, true, true});
+    // Cut inside the length, inside a tag and inside an attribute value, a moment apart.
+    const qsizetype inTag = whole.indexOf("<calibration") + 5;
+    const qsizetype inValue = whole.indexOf("cx=\"") + 5;
+    const std::vector<QByteArray> pieces{whole.left(2), whole.mid(2, inTag - 2),
+                                         whole.mid(inTag, inValue - inTag), whole.mid(inValue)};
+    FakeCalibrationServer server;
+    QVERIFY(server.listen(0));
+    server.setScript(pieces, 100, false);
+    program.controller.calibration.connectTo("127.0.0.1", server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(server.sent(), 4, 5000);
+    QTRY_COMPARE(lastLines(*m_emulator, 7), (QStringList{"UColorR10", "940", "UColorG10", "512",
+                                                         "UColorB10", "64", "UColorField"}));
+    QVERIFY2(program.status().contains("235,128,16  8b, field"), qPrintable(program.status()));
+    program.controller.calibration.disconnect();
+}
+
+void TestCalibrationE2e::serverCloses_statusSaysSo_reconnectedWhenBack() {
+    Program& program = *m_program;
+    auto first = std::make_unique<FakeCalibrationServer>();
+    QVERIFY(first->listen(0));
+    const quint16 port = first->port();
+    first->setScript({patch({100, 200, 300, 10, 0, 0, 1, 1})}, 0, true);
+    program.controller.calibration.connectTo("127.0.0.1", port);
+
+    const QString closed = QStringLiteral(
+                               "the calibration software at 127.0.0.1:%1 closed the connection; "
+                               "trying again every second")
+                               .arg(port);
+    QTRY_VERIFY2_WITH_TIMEOUT(program.status().startsWith(closed), qPrintable(program.status()),
+                              5000);
+    QCOMPARE(lastLines(*m_emulator, 7), (QStringList{"UColorR10", "100", "UColorG10", "200",
+                                                     "UColorB10", "300", "UColorField"}));
+    first.reset();
+    // Refused for a few attempts: still waiting, still saying why.
+    QTest::qWait(2500);
+    QCOMPARE(program.controller.calibration.status(), CalibrationClient::Status::Waiting);
+    QVERIFY2(program.status().startsWith(closed), qPrintable(program.status()));
+    QVERIFY(program.window.menuActions().disconnectCalibration->isEnabled());
+
+    FakeCalibrationServer back;
+    QVERIFY(back.listen(port));
+    back.setScript({patch({400, 500, 600, 10, 0, 0, 1, 1})}, 0, false);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        lastLines(*m_emulator, 7),
+        (QStringList{"UColorR10", "400", "UColorG10", "500", "UColorB10", "600", "UColorField"}),
+        5000);
+    QCOMPARE(program.controller.calibration.status(), CalibrationClient::Status::Connected);
+    QVERIFY2(program.status().startsWith(QStringLiteral("connected to 127.0.0.1:%1").arg(port)),
+             qPrintable(program.status()));
+    program.window.menuActions().disconnectCalibration->trigger();
+    QCOMPARE(program.controller.calibration.status(), CalibrationClient::Status::Idle);
+}
+
+void TestCalibrationE2e::burst_newestShownInOrder_oldestWaitingDropped() {
+    Program& program = *m_program;
+    constexpr int kBurst = 100;
+    std::vector<QByteArray> chunks;
+    for (int n = 1; n <= kBurst; ++n) {
+        chunks.push_back(patch({n * 10, 64, 64, 10, 0, 0, 1, 1}));
+    }
+    FakeCalibrationServer server;
+    QVERIFY(server.listen(0));
+    server.setScript(chunks, 0, false);
+    const qsizetype before = qsList(m_emulator->transcript()).size();
+    const std::size_t logBefore = program.controller.commandLog.size();
+    program.controller.calibration.connectTo("127.0.0.1", server.port());
+    QTRY_COMPARE_WITH_TIMEOUT(lastLines(*m_emulator, 7).mid(0, 2),
+                              (QStringList{"UColorR10", QString::number(kBurst * 10)}),
+                              kPatchWaitMs);
+
+    // Every patch is either shown, in the order sent, or counted in a drop row.
+    const QStringList lines = qsList(m_emulator->transcript()).mid(before);
+    QList<int> shown;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] == QStringLiteral("UColorR10")) {
+            shown << lines[i + 1].toInt();
+        }
+    }
+    QVERIFY(std::is_sorted(shown.begin(), shown.end()));
+    QCOMPARE(std::adjacent_find(shown.begin(), shown.end()), shown.end());
+    const CommandLog& log = program.controller.commandLog;
+    const QRegularExpression dropRow(QStringLiteral("^Calibration: (\\d+) waiting patch"));
+    int dropped = 0;
+    for (std::size_t i = logBefore; i < log.size(); ++i) {
+        dropped += dropRow.match(QString::fromStdString(log.entry(i).text)).captured(1).toInt();
+    }
+    QCOMPARE(int(shown.size()) + dropped, kBurst);
+    // What arrives in one go waits in one queue, which keeps no more than 64.
+    QVERIFY2(dropped > 0, qPrintable(QString::number(shown.size())));
+    program.controller.calibration.disconnect();
 }
 
 void TestCalibrationE2e::badInput_messageAndUnitStillReached_data() {

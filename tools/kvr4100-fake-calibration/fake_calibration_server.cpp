@@ -5,6 +5,10 @@
 namespace kvr::fake {
 
 QByteArray patchXml(const ServerPatch& p) {
+    const auto fraction = [&p](double value) {
+        QString text = QString::number(value);
+        return p.decimalComma ? text.replace(QLatin1Char('.'), QLatin1Char(',')) : text;
+    };
     const QString inner = QStringLiteral(
                               "<color red=\"%1\" green=\"%2\" blue=\"%3\" bits=\"%4\"/>"
                               "<background red=\"0\" green=\"0\" blue=\"0\" bits=\"%4\"/>"
@@ -13,10 +17,7 @@ QByteArray patchXml(const ServerPatch& p) {
                               .arg(p.green)
                               .arg(p.blue)
                               .arg(p.bits)
-                              .arg(p.x)
-                              .arg(p.y)
-                              .arg(p.cx)
-                              .arg(p.cy);
+                              .arg(fraction(p.x), fraction(p.y), fraction(p.cx), fraction(p.cy));
     const QString body = p.shapes ? QStringLiteral("<shapes><rectangle>") + inner +
                                         QStringLiteral("</rectangle></shapes>")
                                   : inner;

@@ -25,6 +25,8 @@ struct ServerPatch {
     double cy = 0.1;
     // The second shape of the protocol: the same elements inside <shapes><rectangle>.
     bool shapes = false;
+    // The geometry written with a decimal comma ("0,5"), as some software does in some languages.
+    bool decimalComma = false;
 };
 
 // The XML body of a patch message (a dark background).
