@@ -320,7 +320,7 @@ void TestCalibrationE2e::badInput_messageAndUnitStillReached_data() {
         << QByteArray("\x00\x00", 2) << true << false
         << "closed the connection in the middle of a message (2 bytes";
     QTest::newRow("1 GB announced")
-        << kvr::fake::lengthBytes(1u << 30) + QByteArray(64, '<') << false << false
+        << kvr::fake::lengthBytes(1U << 30) + QByteArray(64, '<') << false << false
         << "a message of 1073741824 bytes was announced";
     QTest::newRow("DTD with entities")
         << kvr::fake::framed(

@@ -58,7 +58,7 @@ void FakeCalibrationServer::setScript(std::vector<QByteArray> chunks, int interv
 
 void FakeCalibrationServer::onNewConnection() {
     while (QTcpSocket* next = m_server.nextPendingConnection()) {
-        if (m_client) {
+        if (!m_client.isNull()) {
             // One generator at a time, as calibration software serves one.
             next->abort();
             next->deleteLater();
@@ -71,7 +71,7 @@ void FakeCalibrationServer::onNewConnection() {
 }
 
 void FakeCalibrationServer::sendNext() {
-    if (!m_client) {
+    if (m_client.isNull()) {
         return;
     }
     do {
