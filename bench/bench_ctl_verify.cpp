@@ -72,6 +72,9 @@ bool measureVerify() {
     kvr::ConsoleDialogs dialogs(/*quiet=*/true);
     kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
     kvr::CtlSession session(controller);
+    // As kvr4100-ctl verify without --json: the report's JSON is built only for --json or --json
+    // FILE.
+    session.jsonWanted = false;
     if (session.start().status != kvr::CtlResult::kOk) {
         std::fprintf(stderr, "bench_ctl_verify: no unit on %s\n", ctlUnit.devicePath().c_str());
         return false;

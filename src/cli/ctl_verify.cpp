@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <optional>
 
@@ -29,10 +28,14 @@ std::string utcNow() {
     gmtime_r(&now.tv_sec, &utc);
     std::array<char, 24> seconds{};
     std::strftime(seconds.data(), seconds.size(), "%Y-%m-%dT%H:%M:%S", &utc);
-    std::array<char, 8> milliseconds{};
-    std::snprintf(milliseconds.data(), milliseconds.size(), ".%03dZ",
-                  static_cast<int>(now.tv_nsec / 1'000'000));
-    return std::string(seconds.data()) + milliseconds.data();
+    const auto milliseconds = static_cast<int>(now.tv_nsec / 1'000'000);
+    std::string text(seconds.data());
+    text += '.';
+    text += static_cast<char>('0' + milliseconds / 100);
+    text += static_cast<char>('0' + milliseconds / 10 % 10);
+    text += static_cast<char>('0' + milliseconds % 10);
+    text += 'Z';
+    return text;
 }
 
 CtlResult refusedWith(std::string problem) {
@@ -346,6 +349,7 @@ CtlResult Verify::run() {
     }
     m_pairsInAll = static_cast<int>(formats.size() * outputs.size());
     m_stepsInAll = stepsPerPair * m_pairsInAll;
+    m_report.rows.reserve(static_cast<std::size_t>(m_stepsInAll));
     m_started = m_clock.now();
     const Subscription steps = m_controller.analyzerRuns.results().stepAdded.connect(
         [this](int index) { stepAdded(index); });
