@@ -1,4 +1,4 @@
-#include "remote/window_socket_server.h"
+#include "remote/server/window_socket_server.h"
 
 #include <algorithm>
 
