@@ -136,7 +136,7 @@ bool measureVerify() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--spread"))) {
+    if (QCoreApplication::arguments().contains(QStringLiteral("--spread"))) {
         std::printf("placement left to the scheduler\n");
     } else {
         pinToCurrentCpu();

@@ -1,9 +1,11 @@
 #include "remote/window_socket_client.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 
@@ -107,8 +109,9 @@ bool sendAll(int fd, const QByteArray& bytes, std::string* problem) {
     const auto deadline = SteadyTime::now() + std::chrono::milliseconds(kConnectMs);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done,
-                                 static_cast<std::size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(done);
+        const ssize_t n =
+            ::send(fd, rest.data(), static_cast<std::size_t>(rest.size()), MSG_NOSIGNAL);
         if (n > 0) {
             done += n;
             continue;
@@ -142,7 +145,7 @@ bool exchange(const std::string& socketPath, const std::vector<std::string>& wor
     const bool unlimited = answerMs < 0;
     const auto deadline = SteadyTime::now() + std::chrono::milliseconds(unlimited ? 0 : answerMs);
     std::string received;
-    char buffer[16384];
+    std::array<char, 16384> buffer{};
     for (;;) {
         const std::size_t lineEnd = received.find('\n');
         if (lineEnd != std::string::npos) {
@@ -153,9 +156,9 @@ bool exchange(const std::string& socketPath, const std::vector<std::string>& wor
             *problem = "the window's answer is too long to be one";
             return false;
         }
-        const ssize_t n = ::recv(socket.fd(), buffer, sizeof buffer, 0);
+        const ssize_t n = ::recv(socket.fd(), buffer.data(), buffer.size(), 0);
         if (n > 0) {
-            received.append(buffer, static_cast<std::size_t>(n));
+            received.append(buffer.data(), static_cast<std::size_t>(n));
             continue;
         }
         if (n == 0) {
