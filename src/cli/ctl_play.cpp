@@ -1,12 +1,11 @@
 #include "cli/ctl_play.h"
 
-#include <array>
 #include <charconv>
 #include <string_view>
 
 #include <QString>
 
-#include "cli/ctl_command_options.h"
+#include "cli/command_options.h"
 #include "cli/ctl_outcome.h"
 #include "history/history_file.h"
 
@@ -14,8 +13,7 @@ namespace kvr {
 
 namespace {
 
-constexpr std::string_view kDelayOption = "--delay-ms";
-constexpr std::array<std::string_view, 1> kPlayOptions{kDelayOption};
+constexpr std::string_view kDelayOption = kPlayOptions[0];
 
 // A whole number of milliseconds from 0 to kMaxPlayDelayMs; -1 when the text is not one.
 long long delayFrom(std::string_view text) {
@@ -33,7 +31,7 @@ long long delayFrom(std::string_view text) {
 CtlPlay::CtlPlay(Controller& controller) : m_controller(controller) {}
 
 std::optional<CtlResult> CtlPlay::prepare(const std::vector<std::string>& args) {
-    const CommandOptions options = parseCommandOptions("play", args, kPlayOptions);
+    const CommandOptions options = parseCommandOptions("play", args);
     if (!options.problem.empty()) {
         return ctlRefused(options.problem);
     }
