@@ -72,6 +72,9 @@ bool measureVerify() {
     kvr::ConsoleDialogs dialogs(/*quiet=*/true);
     kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
     kvr::CtlSession session(controller);
+    // As kvr4100-ctl verify without --json: the report's JSON is built only for --json or --json
+    // FILE.
+    session.jsonWanted = false;
     if (session.start().status != kvr::CtlResult::kOk) {
         std::fprintf(stderr, "bench_ctl_verify: no unit on %s\n", ctlUnit.devicePath().c_str());
         return false;
@@ -133,7 +136,7 @@ bool measureVerify() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--spread"))) {
+    if (QCoreApplication::arguments().contains(QStringLiteral("--spread"))) {
         std::printf("placement left to the scheduler\n");
     } else {
         pinToCurrentCpu();

@@ -1,6 +1,6 @@
 // kvr4100-ctl: the window's controller without the window, for scripts and test benches. Qt Core
-// and Qt Serial Port, and Qt Network for a running window's control socket; messages go to standard
-// error, results to standard output.
+// and Qt Serial Port only (a running window's control socket is reached over a plain AF_UNIX
+// socket); messages go to standard error, results to standard output.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -124,9 +123,10 @@ int main(int argc, char* argv[]) {
                                                  : kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs(arguments.quiet);
-    // The session keeps no history: the window's preferences file stays the window's.
-    QTemporaryDir privatePreferences;
-    kvr::Controller controller(port, clock, dialogs, privatePreferences.path().toStdString());
+    kvr::Controller controller(port, clock, dialogs);
+    // The session keeps no history: the window's preferences file stays the window's, and nothing
+    // is read or written for it.
+    controller.preferences.leaveAlone();
     kvr::CtlSession session(controller);
     session.jsonWanted = arguments.json;
     // Progress only for a person watching: a pipe or a log file gets nothing on standard error.

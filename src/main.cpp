@@ -9,10 +9,11 @@
 #include "app/command_line.h"
 #include "app/console_dialogs.h"
 #include "app/controller.h"
+#include "calibration/tcp/tcp_connection.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
+#include "remote/server/window_socket_server.h"
 #include "remote/window_socket_folder.h"
-#include "remote/window_socket_server.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
@@ -56,7 +57,8 @@ int main(int argc, char* argv[]) {
     kvr::ConsoleDialogs unattended;
     kvr::Dialogs& dialogs = screenshot ? static_cast<kvr::Dialogs&>(unattended) : qtDialogs;
 
-    kvr::Controller controller(port, clock, dialogs);
+    kvr::Controller controller(port, clock, dialogs, {},
+                               kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
     kvr::MainWindow window(controller);
     qtDialogs.setParentWindow(&window);
     // Quitting by any other way than closing the window still closes the port and saves.

@@ -4,6 +4,7 @@
 
 #include "analyzer/result_table.h"
 #include "app/command_log_file.h"
+#include "calibration/offline_connection.h"
 #include "link/reply_area.h"
 #include "state/menu_availability.h"
 
@@ -22,7 +23,8 @@ std::chrono::year_month_day localToday() {
 }  // namespace
 
 Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
-                       std::string preferencesFolder)
+                       std::string preferencesFolder,
+                       std::unique_ptr<NetworkConnection> calibrationConnection)
     : channel(port, clock),
       commandLog(channel, clock.now()),
       connection(channel, link, dialogs),
@@ -49,7 +51,9 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       resultFiles(analyzer, analyzerRuns.results(), dialogs, localToday),
       patchSource(calibrationPanel, state, channel, patternModifiers, levels, history, commandLog,
                   clock),
-      calibration(calibrationPanel, patchSource, m_calibrationRetryTimer),
+      calibration(
+          calibrationPanel, patchSource, m_calibrationRetryTimer,
+          calibrationConnection ? std::move(calibrationConnection) : makeOfflineConnection()),
       m_port(port),
       m_dialogs(dialogs),
       m_replyArea(showInReplyArea(channel.replyAreaText, link.RxText)),

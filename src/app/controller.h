@@ -2,6 +2,7 @@
 // command channel and the feature handlers, and runs start-up and shutdown. Runs headless.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,10 @@ class Controller {
 
 public:
     // preferencesFolder: empty = the platform's standard preferences folder.
-    Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
-               std::string preferencesFolder = {});
+    // calibrationConnection: the calibration client's byte stream, makeTcpConnection() in the
+    // window; without one (kvr4100-ctl) connecting to the calibration software fails and says why.
+    Controller(SerialPort& port, Clock& clock, Dialogs& dialogs, std::string preferencesFolder = {},
+               std::unique_ptr<NetworkConnection> calibrationConnection = nullptr);
     Controller(const Controller&) = delete;
     Controller& operator=(const Controller&) = delete;
     ~Controller() = default;

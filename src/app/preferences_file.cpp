@@ -45,6 +45,9 @@ std::string PreferencesFile::path() const {
 }
 
 void PreferencesFile::claimFile() {
+    if (m_leftAlone) {
+        return;
+    }
     const PreferencesLock::Result lock = m_lock.take();
     // Without a lock there (no folder, no permission) the file is kept as before: a save that
     // cannot be made says so itself.
@@ -69,7 +72,7 @@ void PreferencesFile::claimFile() {
 }
 
 void PreferencesFile::OpenPrefFile(ListBox& list) {
-    if (m_heldElsewhere) {
+    if (m_heldElsewhere || m_leftAlone) {
         return;
     }
     const std::string file = path();
@@ -100,7 +103,7 @@ void PreferencesFile::OpenPrefFile(ListBox& list) {
 }
 
 void PreferencesFile::SavePrefFile(const ListBox& list) {
-    if (m_heldElsewhere) {
+    if (m_heldElsewhere || m_leftAlone) {
         return;
     }
     const std::string file = path();

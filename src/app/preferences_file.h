@@ -33,6 +33,9 @@ public:
     void SavePrefFile(const ListBox& list);
     // False when another running window keeps the history list in the file.
     bool keepsHistory() const { return !m_heldElsewhere; }
+    // For a session that keeps no history of its own (kvr4100-ctl's): from now on nothing is
+    // locked, read or written, and the window's file stays the window's.
+    void leaveAlone() { m_leftAlone = true; }
 
 private:
     Dialogs& m_dialogs;
@@ -40,6 +43,7 @@ private:
     PreferencesLock m_lock;
     // Another running window keeps the history list in the file; this one leaves it alone.
     bool m_heldElsewhere = false;
+    bool m_leftAlone = false;
     // The file found at start could not be read, nor moved aside: it must not be saved over.
     bool m_keepUnreadableFile = false;
     // A failed save was reported and no save has succeeded since.

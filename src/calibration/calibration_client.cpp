@@ -1,11 +1,6 @@
 #include "calibration/calibration_client.h"
 
-#include "calibration/tcp_connection.h"
-
 namespace kvr {
-
-CalibrationClient::CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry)
-    : CalibrationClient(panel, source, retry, makeTcpConnection(kReadBufferBytes)) {}
 
 CalibrationClient::CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry,
                                      std::unique_ptr<NetworkConnection> connection)

@@ -1,30 +1,65 @@
-// Options that belong to one command and are given after its word, each with a value
-// ("verify --formats 1080p50,720p60"). Before the command word an option is a common one, so
-// "kvr4100-ctl --json verify" prints JSON while "kvr4100-ctl verify --json FILE" writes a report.
+// The options of each command, in one table, and how a command's words are read with them: each
+// option "--name VALUE" or "--name=VALUE", once, among the command's operands. Before the command
+// word an option is a common one; after it, verify's options are taken ahead of the common ones
+// (so "kvr4100-ctl --json verify" prints JSON while "kvr4100-ctl verify --json FILE" writes a
+// report), and the other commands' options pass to the command after the common ones are taken.
 #pragma once
 
-#include <algorithm>
+#include <map>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvr {
 
-struct CommandOption {
+struct CommandOptionSet {
     std::string_view command;
-    std::string_view option;
+    std::span<const std::string_view> options;
+    // Its options are read, with their values, before the common options are looked for.
+    bool aheadOfCommonOptions = false;
 };
 
-inline constexpr CommandOption kCommandOptions[] = {
-    {"verify", "--formats"},   {"verify", "--outputs"},   {"verify", "--runs"},
-    {"verify", "--tolerance"}, {"verify", "--settle-ms"}, {"verify", "--csv"},
-    {"verify", "--json"},
+inline constexpr std::string_view kVerifyOptions[] = {
+    "--formats", "--outputs", "--runs", "--tolerance", "--settle-ms", "--csv", "--json",
+};
+inline constexpr std::string_view kPlayOptions[] = {"--delay-ms"};
+inline constexpr std::string_view kUserOptions[] = {"--mode", "--levels"};
+inline constexpr std::string_view kHdrOptions[] = {
+    "--max-l",     "--min-l", "--max-cll", "--max-fall", "--eotf",
+    "--primaries", "--red",   "--green",   "--blue",     "--white",
 };
 
-// word: "--option" (its value is the next word) or "--option=value".
-inline bool isCommandOption(std::string_view command, std::string_view word) {
-    const std::string_view name = word.substr(0, word.find('='));
-    return std::ranges::any_of(kCommandOptions, [&](const CommandOption& option) {
-        return option.command == command && option.option == name;
-    });
-}
+inline constexpr CommandOptionSet kCommandOptionSets[] = {
+    {"verify", kVerifyOptions, true},
+    {"play", kPlayOptions},
+    {"user", kUserOptions},
+    {"hdr", kHdrOptions},
+};
+
+// The options the command takes; none for a command without any.
+std::span<const std::string_view> optionsOf(std::string_view command);
+
+// Whether the word ("--option" or "--option=value") is an option of the command that is read ahead
+// of the common options.
+bool isOptionAheadOfCommon(std::string_view command, std::string_view word);
+
+// Whether the word ("--option" or "--option=value") names an option of the command.
+bool isCommandOption(std::string_view command, std::string_view word);
+
+struct CommandOptions {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string, std::less<>> values;  // by the option's name, dashes kept
+    std::string problem;                                     // empty when the words were read
+
+    // The option's value, or null when it was not given.
+    const std::string* value(std::string_view name) const;
+};
+
+// The command's words after its own word, read with the command's options from the table.
+CommandOptions parseCommandOptions(std::string_view command, const std::vector<std::string>& args);
+
+// "a,b,c" split at each comma; an empty text gives one empty part.
+std::vector<std::string> splitAtCommas(std::string_view text);
 
 }  // namespace kvr

@@ -32,7 +32,7 @@ CtlArguments parseCtlArguments(const std::vector<std::string>& arguments) {
             result.command.emplace_back(word);
             continue;
         }
-        if (!result.command.empty() && isCommandOption(result.command.front(), word)) {
+        if (!result.command.empty() && isOptionAheadOfCommon(result.command.front(), word)) {
             // The command's own: it reads the option and its value from its arguments.
             result.command.emplace_back(word);
             if (word.find('=') == std::string_view::npos) {

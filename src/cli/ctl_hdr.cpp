@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "cli/ctl_command_options.h"
+#include "cli/command_options.h"
 #include "cli/ctl_outcome.h"
 #include "hdr/hdr_guard.h"
 #include "hdr/hdr_tables.h"
@@ -44,10 +44,6 @@ constexpr std::array<ChromaticityOption, 4> kChromaticityOptions{{
     {"--blue", &HdrMetadataSet::Blue_x, &HdrMetadataSet::Blue_y},
     {"--white", &HdrMetadataSet::White_x, &HdrMetadataSet::White_y},
 }};
-
-constexpr std::array<std::string_view, 10> kHdrOptions{
-    "--max-l",        "--min-l", "--max-cll", "--max-fall", kEotfOption,
-    kPrimariesOption, "--red",   "--green",   "--blue",     "--white"};
 
 constexpr int kHdr10Set1 = 1;
 constexpr int kHdr10Set2 = 2;
@@ -136,7 +132,7 @@ std::string fillSet(HdrMetadataSet& set, const CommandOptions& options) {
 }  // namespace
 
 CtlResult ctlHdr(Controller& controller, const std::vector<std::string>& args) {
-    const CommandOptions options = parseCommandOptions("hdr", args, kHdrOptions);
+    const CommandOptions options = parseCommandOptions("hdr", args);
     if (!options.problem.empty()) {
         return ctlRefused(options.problem);
     }

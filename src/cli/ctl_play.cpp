@@ -1,14 +1,11 @@
 #include "cli/ctl_play.h"
 
-#include <array>
 #include <charconv>
-#include <chrono>
 #include <string_view>
 
-#include <QJsonArray>
 #include <QString>
 
-#include "cli/ctl_command_options.h"
+#include "cli/command_options.h"
 #include "cli/ctl_outcome.h"
 #include "history/history_file.h"
 
@@ -16,8 +13,7 @@ namespace kvr {
 
 namespace {
 
-constexpr std::string_view kDelayOption = "--delay-ms";
-constexpr std::array<std::string_view, 1> kPlayOptions{kDelayOption};
+constexpr std::string_view kDelayOption = kPlayOptions[0];
 
 // A whole number of milliseconds from 0 to kMaxPlayDelayMs; -1 when the text is not one.
 long long delayFrom(std::string_view text) {
@@ -32,68 +28,92 @@ long long delayFrom(std::string_view text) {
 
 }  // namespace
 
-CtlResult ctlPlay(Controller& controller, const std::vector<std::string>& args) {
-    const CommandOptions options = parseCommandOptions("play", args, kPlayOptions);
+CtlPlay::CtlPlay(Controller& controller) : m_controller(controller) {}
+
+std::optional<CtlResult> CtlPlay::prepare(const std::vector<std::string>& args) {
+    const CommandOptions options = parseCommandOptions("play", args);
     if (!options.problem.empty()) {
         return ctlRefused(options.problem);
     }
     if (options.operands.size() != 1) {
         return ctlRefused("play takes one history file");
     }
-    long long delayMs = 0;
     if (const std::string* text = options.value(kDelayOption)) {
-        delayMs = delayFrom(*text);
+        const long long delayMs = delayFrom(*text);
         if (delayMs < 0) {
             return ctlRefused("--delay-ms takes a whole number of milliseconds from 0 to " +
                               std::to_string(kMaxPlayDelayMs) + ", not \"" + *text + "\"");
         }
+        m_delay = std::chrono::milliseconds(delayMs);
     }
-    const std::string& path = options.operands.front();
-    HistoryFileRead read = readHistoryFile(path);
+    m_path = options.operands.front();
+    HistoryFileRead read = readHistoryFile(m_path);
     if (!read.problem.empty()) {
-        return ctlRefused("the history could not be read from " + path + " because " +
+        return ctlRefused("the history could not be read from " + m_path + " because " +
                           read.problem);
     }
 
     // The rows join the list as the File menu's "Append" puts them there, so rows chosen earlier in
     // the session stay; the replay starts at the first of them.
-    HistoryList& history = controller.history;
-    ListBox& list = history.User_LB;
-    const int first = list.rowCount();
-    const int count = static_cast<int>(read.rows.size());
+    ListBox& list = m_controller.history.User_LB;
+    m_first = list.rowCount();
+    m_count = static_cast<int>(read.rows.size());
     list.appendRows(std::move(read.rows));
+    return std::nullopt;
+}
 
-    CtlResult result;
-    QJsonArray played;
-    ReplyAreaNotes notes(controller.channel);
-    for (int row = 0; row < count; ++row) {
-        if (row == 0) {
-            list.select(first);
-            history.Send_PB.click();
-        } else {
-            controller.channel.clock().sleepFor(std::chrono::milliseconds(delayMs));
-            history.SendNext_PB.click();
-        }
-        if (ctlLinkLost(controller, result)) {
-            result.problem += " at " + path + " row " + std::to_string(row + 1);
-            break;
-        }
-        if (!notes.last().empty()) {
-            // The replay refused the row's cells before any of its lines went out.
-            result.status = CtlResult::kRefused;
-            result.problem = path + " row " + std::to_string(row + 1) + ": " + notes.last();
-            break;
-        }
-        const std::string& pattern = controller.state.Pattern_LBL.text();
-        played.append(
-            QJsonObject{{"row", row + 1},
-                        {"group", QString::fromStdString(controller.state.Group_LBL.text())},
-                        {"pattern", QString::fromStdString(pattern)}});
-        result.text += "row " + std::to_string(row + 1) + ": " + pattern + "\n";
+bool CtlPlay::sendNext() {
+    if (m_stopped || m_row >= m_count) {
+        return false;
     }
-    result.json["played"] = played;
-    result.json["rows"] = count;
+    HistoryList& history = m_controller.history;
+    // The reply area's notes of this row alone.
+    const ReplyAreaNotes notes(m_controller.channel);
+    if (m_row == 0) {
+        history.User_LB.select(m_first);
+        history.Send_PB.click();
+    } else {
+        history.SendNext_PB.click();
+    }
+    const int row = m_row + 1;
+    if (ctlLinkLost(m_controller, m_result)) {
+        m_result.problem += " at " + m_path + " row " + std::to_string(row);
+        m_stopped = true;
+        return false;
+    }
+    if (!notes.last().empty()) {
+        // The replay refused the row's cells before any of its lines went out.
+        m_result.status = CtlResult::kRefused;
+        m_result.problem = m_path + " row " + std::to_string(row) + ": " + notes.last();
+        m_stopped = true;
+        return false;
+    }
+    const std::string& pattern = m_controller.state.Pattern_LBL.text();
+    m_played.append(
+        QJsonObject{{"row", row},
+                    {"group", QString::fromStdString(m_controller.state.Group_LBL.text())},
+                    {"pattern", QString::fromStdString(pattern)}});
+    m_result.text += "row " + std::to_string(row) + ": " + pattern + "\n";
+    ++m_row;
+    return m_row < m_count;
+}
+
+CtlResult CtlPlay::finish() {
+    CtlResult result = m_result;
+    result.json["played"] = m_played;
+    result.json["rows"] = m_count;
     return result;
+}
+
+CtlResult ctlPlay(Controller& controller, const std::vector<std::string>& args) {
+    CtlPlay play(controller);
+    if (std::optional<CtlResult> refused = play.prepare(args)) {
+        return *refused;
+    }
+    while (play.sendNext()) {
+        controller.channel.clock().sleepFor(play.delay());
+    }
+    return play.finish();
 }
 
 }  // namespace kvr

@@ -213,12 +213,14 @@ CtlResult CtlSession::choose(std::string_view verb, const std::vector<std::strin
     choice.array->trigger(choice.index);
 
     CtlResult result;
-    result.json["chosen"] = q(choice.name);
-    result.json["format"] = q(state.Format_LBL.text());
-    result.json["output"] = q(state.Output_LBL.text());
-    result.json["deepColor"] = q(state.DeepColor_LBL.text());
-    result.json["group"] = q(state.Group_LBL.text());
-    result.json["pattern"] = q(state.Pattern_LBL.text());
+    if (jsonWanted) {
+        result.json["chosen"] = q(choice.name);
+        result.json["format"] = q(state.Format_LBL.text());
+        result.json["output"] = q(state.Output_LBL.text());
+        result.json["deepColor"] = q(state.DeepColor_LBL.text());
+        result.json["group"] = q(state.Group_LBL.text());
+        result.json["pattern"] = q(state.Pattern_LBL.text());
+    }
     result.text = std::string(choiceMenuName(menu)) + ": " + choice.name + "\n";
     ctlLinkLost(m_controller, result);
     return result;

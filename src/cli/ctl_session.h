@@ -47,8 +47,8 @@ public:
     // Where a long command tells its progress, a line at a time (an empty line clears it); unset,
     // it tells none.
     std::function<void(std::string_view)> progress;
-    // Whether the result is printed as JSON; a command whose JSON takes time to build (verify's
-    // report) leaves it out when not.
+    // Whether the result is printed as JSON; verify's report and a choice's labels are left out
+    // when not, as building them costs a verify more than its own work between round trips.
     bool jsonWanted = true;
 
 private:

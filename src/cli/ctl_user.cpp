@@ -6,16 +6,15 @@
 
 #include <QString>
 
-#include "cli/ctl_command_options.h"
+#include "cli/command_options.h"
 #include "cli/ctl_outcome.h"
 
 namespace kvr {
 
 namespace {
 
-constexpr std::string_view kModeOption = "--mode";
-constexpr std::string_view kLevelsOption = "--levels";
-constexpr std::array<std::string_view, 2> kUserOptions{kModeOption, kLevelsOption};
+constexpr std::string_view kModeOption = kUserOptions[0];
+constexpr std::string_view kLevelsOption = kUserOptions[1];
 
 // The tab's six pattern buttons by the words a command line names them with.
 struct UserButton {
@@ -44,7 +43,7 @@ bool isLevel(std::string_view text) {
 }  // namespace
 
 CtlResult ctlUser(Controller& controller, const std::vector<std::string>& args) {
-    const CommandOptions options = parseCommandOptions("user", args, kUserOptions);
+    const CommandOptions options = parseCommandOptions("user", args);
     if (!options.problem.empty()) {
         return ctlRefused(options.problem);
     }

@@ -3,8 +3,6 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <optional>
 
 #include <QJsonDocument>
@@ -21,18 +19,39 @@ namespace {
 constexpr int kMaxTolerance = 4095;  // the largest code of the deepest display depth
 constexpr int kMaxSettleMs = 600'000;
 
-// "2026-12-13T15:53:18.046Z": taken at every step, so kept cheap.
+// "2026-12-13T15:53:18.046Z": taken at every step, so kept cheap: calendar arithmetic on the
+// system clock, without the C library's time-zone machinery behind gmtime and strftime.
 std::string utcNow() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm utc{};
-    gmtime_r(&now.tv_sec, &utc);
-    std::array<char, 24> seconds{};
-    std::strftime(seconds.data(), seconds.size(), "%Y-%m-%dT%H:%M:%S", &utc);
-    std::array<char, 8> milliseconds{};
-    std::snprintf(milliseconds.data(), milliseconds.size(), ".%03dZ",
-                  static_cast<int>(now.tv_nsec / 1'000'000));
-    return std::string(seconds.data()) + milliseconds.data();
+    using namespace std::chrono;
+    const auto now = floor<milliseconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
+    std::string text;
+    text.reserve(24);
+    const auto append = [&text](long long value, int digits) {
+        std::array<char, 8> buffer{};
+        for (int i = digits - 1; i >= 0; --i) {
+            buffer.at(static_cast<std::size_t>(i)) = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(digits));
+    };
+    append(static_cast<int>(date.year()), 4);
+    text += '-';
+    append(static_cast<unsigned>(date.month()), 2);
+    text += '-';
+    append(static_cast<unsigned>(date.day()), 2);
+    text += 'T';
+    append(time.hours().count(), 2);
+    text += ':';
+    append(time.minutes().count(), 2);
+    text += ':';
+    append(time.seconds().count(), 2);
+    text += '.';
+    append(time.subseconds().count(), 3);
+    text += 'Z';
+    return text;
 }
 
 CtlResult refusedWith(std::string problem) {
@@ -346,6 +365,7 @@ CtlResult Verify::run() {
     }
     m_pairsInAll = static_cast<int>(formats.size() * outputs.size());
     m_stepsInAll = stepsPerPair * m_pairsInAll;
+    m_report.rows.reserve(static_cast<std::size_t>(m_stepsInAll));
     m_started = m_clock.now();
     const Subscription steps = m_controller.analyzerRuns.results().stepAdded.connect(
         [this](int index) { stepAdded(index); });

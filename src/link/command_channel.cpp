@@ -82,17 +82,23 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
     m_port.drain();
 
     m_waiting = true;
+    // One reading of the clock serves each decision: on a virtual machine a reading costs about
+    // as much as the rest of a round trip's own work.
     const Clock::Duration written = m_clock.now();
-    announce(ChannelEvent::Kind::Sent, frame);
-    const std::int64_t start = m_clock.ticks();
+    announce(ChannelEvent::Kind::Sent, frame, {}, written);
+    const std::int64_t start = written / Clock::kTick;
     // The moment the tick count reaches start + timeout.
     const Clock::Duration deadline = (start + timeoutTicks) * Clock::kTick;
     for (;;) {
         Serial1_DataAvailable();
-        if (m_replyReceived || m_linkDown || m_clock.ticks() - start >= timeoutTicks) {
+        if (m_replyReceived || m_linkDown) {
             break;
         }
-        const Clock::Duration remaining = deadline - m_clock.now();
+        const Clock::Duration now = m_clock.now();
+        if (now / Clock::kTick - start >= timeoutTicks) {
+            break;
+        }
+        const Clock::Duration remaining = deadline - now;
         const auto waitMs = std::max<std::int64_t>(
             1, std::chrono::ceil<std::chrono::milliseconds>(remaining).count());
         if (m_port.waitForData(std::chrono::milliseconds(waitMs)) ==
@@ -104,16 +110,16 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
         }
     }
     m_waiting = false;
-    if (m_replyReceived) {
-        announce(ChannelEvent::Kind::Reply, m_reply, m_clock.now() - written);
-    } else if (!m_linkDown) {
-        announce(ChannelEvent::Kind::TimedOut, m_reply, m_clock.now() - written);
+    if (m_replyReceived || !m_linkDown) {
+        const Clock::Duration ended = m_clock.now();
+        announce(m_replyReceived ? ChannelEvent::Kind::Reply : ChannelEvent::Kind::TimedOut,
+                 m_reply, ended - written, ended);
     }
 }
 
 void CommandChannel::announce(ChannelEvent::Kind kind, std::string_view text,
-                              Clock::Duration roundTrip) {
-    exchanged.notify(ChannelEvent{kind, m_clock.now(), text, m_dropped, roundTrip});
+                              Clock::Duration roundTrip, std::optional<Clock::Duration> at) {
+    exchanged.notify(ChannelEvent{kind, at ? *at : m_clock.now(), text, m_dropped, roundTrip});
 }
 
 void CommandChannel::collect(char c) {

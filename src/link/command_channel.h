@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,8 +81,10 @@ private:
     void collect(char c);
     bool replyComplete() const;
     void markLinkDown();
+    // at: the event's time when the caller has just read the clock; otherwise read here.
     void announce(ChannelEvent::Kind kind, std::string_view text,
-                  Clock::Duration roundTrip = Clock::Duration::zero());
+                  Clock::Duration roundTrip = Clock::Duration::zero(),
+                  std::optional<Clock::Duration> at = std::nullopt);
 
     SerialPort& m_port;
     Clock& m_clock;

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "app/controller.h"
+#include "calibration/tcp/tcp_connection.h"
 #include "fake_calibration_server.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
@@ -42,7 +43,8 @@ constexpr double kTwentyPercent = 0.4473;
 struct Program {
     Program(const std::string& devicePath, const QString& preferencesFolder)
         : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()),
+          controller(port, clock, dialogs, preferencesFolder.toStdString(),
+                     makeTcpConnection(CalibrationClient::kReadBufferBytes)),
           window(controller) {
         window.show();
         controller.start();

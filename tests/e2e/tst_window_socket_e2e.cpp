@@ -18,8 +18,8 @@
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "remote/remote_protocol.h"
+#include "remote/server/window_socket_server.h"
 #include "remote/window_socket_folder.h"
-#include "remote/window_socket_server.h"
 #include "support/ctl_process.h"
 #include "support/emulator_process.h"
 #include "support/fake_dialogs.h"
@@ -143,6 +143,7 @@ private slots:
     void badRequest_refusedAndChangesNothing();
     void requestWhileAnotherRuns_refusedUnrun();
     void clientGoneMidRequest_windowStaysSound();
+    void playWithDelay_windowAnswersBetweenRows();
 };
 
 void TestWindowSocketE2e::ctlThroughTheWindow_showsAsIfChosenInTheMenus() {
@@ -342,6 +343,41 @@ void TestWindowSocketE2e::clientGoneMidRequest_windowStaysSound() {
     QCOMPARE(reply["status"].toInt(), 0);
     QCOMPARE(reply["text"].toString(), QStringLiteral("OK\n"));
     QCOMPARE(afterScan(emulator), (QStringList{"GS10", "GS20"}));
+}
+
+void TestWindowSocketE2e::playWithDelay_windowAnswersBetweenRows() {
+    EmulatorProcess emulator({"--firmware", "30"});
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    QTemporaryDir runtime, preferences, files;
+    SocketWindow window(emulator.devicePath(), preferences.path(), runtime.path());
+    QVERIFY2(window.listening, qPrintable(window.problem));
+    const QString history = files.filePath(QStringLiteral("two rows.txt"));
+    QFile file(history);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ColorBars75,,,,\nRedWindow75,,,,\n");
+    file.close();
+
+    const QString before = window.label("Pattern_LBL");
+    Client player(window.server.socketPath());
+    player.write(kvr::remoteRequestLine({"play", history.toStdString(), "--delay-ms", "2000"}));
+    // The first row shows in the window while the play waits out its pause, unanswered...
+    QVERIFY(QTest::qWaitFor([&] { return window.label("Pattern_LBL") != before; }, kAnswerMs));
+    const QString firstRow = window.label("Pattern_LBL");
+    QVERIFY(!player.socket.canReadLine());
+    // ...and the window answers meanwhile: another request is refused at once, unrun.
+    Client other(window.server.socketPath());
+    const QJsonObject busy = other.ask({"format", "1080p50"});
+    QCOMPARE(busy["problem"].toString(), qs(kvr::WindowSocketServer::kBusy));
+    QVERIFY(!player.socket.canReadLine());
+    QVERIFY(!afterScan(emulator).contains("1080p50"));
+
+    const QJsonObject played = player.answer();
+    QCOMPARE(played["status"].toInt(), 0);
+    QVERIFY2(played["text"].toString().contains("row 2: "), qPrintable(played["text"].toString()));
+    QVERIFY(window.label("Pattern_LBL") != firstRow);
+    QCOMPARE(historyRows(window.controller).size(), 2);
+    // The play is over: the window runs the next request.
+    QCOMPARE(other.ask({"format", "1080p50"})["status"].toInt(), 0);
 }
 
 QTEST_MAIN(TestWindowSocketE2e)

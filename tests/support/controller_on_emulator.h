@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "app/controller.h"
+#include "calibration/tcp/tcp_connection.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "support/fake_dialogs.h"
@@ -20,7 +21,8 @@ struct ControllerOnEmulator {
     ControllerOnEmulator(const std::string& devicePath, const QString& preferencesFolder)
         : binding({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
           port(binding),
-          controller(port, clock, dialogs, preferencesFolder.toStdString()) {
+          controller(port, clock, dialogs, preferencesFolder.toStdString(),
+                     makeTcpConnection(CalibrationClient::kReadBufferBytes)) {
         port.linkDown = [this] { return controller.channel.linkDown(); };
     }
 

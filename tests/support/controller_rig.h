@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/controller.h"
+#include "calibration/tcp/tcp_connection.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
@@ -20,7 +21,8 @@ struct ControllerRig {
     ScriptedUnit unit{port};
     FakeDialogs dialogs;
     QTemporaryDir preferences;
-    Controller controller{port, clock, dialogs, preferences.path().toStdString()};
+    Controller controller{port, clock, dialogs, preferences.path().toStdString(),
+                          makeTcpConnection(CalibrationClient::kReadBufferBytes)};
     GeneratorState& state = controller.state;
 
     explicit ControllerRig(bool authorized = true) {

@@ -1,5 +1,6 @@
 #include "qt_serial_port.h"
 
+#include <algorithm>
 #include <thread>
 
 #include <QMetaObject>
@@ -201,6 +202,9 @@ void QtSerialPortBinding::drain() {
     // Qt only queues a write for its notifier; write it out now, and wait for the device only if
     // it could not take everything at once.
     m_port->flush();
+    if (m_port->bytesToWrite() == 0) {
+        return;
+    }
     const auto deadline = SteadyTime::now() + kDrainLimit;
     // A fault here is left pending for the wait that follows, which reports it once.
     while (m_port->bytesToWrite() > 0 && !m_faultPending) {
@@ -215,8 +219,12 @@ bool QtSerialPortBinding::pullFromQt() {
     if (m_lost || !m_port->isOpen() || m_port->bytesAvailable() <= 0) {
         return false;
     }
-    const QByteArray bytes = m_port->read(kPullLimit);
-    m_received.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    // Into the binding's own buffer, sized to what is there: a reply is a few dozen characters,
+    // and a fresh block of kPullLimit for each would cost more than the reply.
+    const qint64 wanted = std::min(m_port->bytesAvailable(), kPullLimit);
+    m_received.resize(static_cast<std::size_t>(wanted));
+    const qint64 got = m_port->read(m_received.data(), wanted);
+    m_received.resize(static_cast<std::size_t>(std::max<qint64>(0, got)));
     m_receivedPos = 0;
     return !m_received.empty();
 }
@@ -250,8 +258,9 @@ SerialPort::WaitResult QtSerialPortBinding::waitForData(std::chrono::millisecond
 
     const auto deadline = SteadyTime::now() + timeout;
     ActivityScope scope(*this, Activity::Transfer);
-    for (;;) {
-        const int left = millisecondsUntil(deadline);
+    // The first round waits the whole time without reading the clock again.
+    int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(timeout).count());
+    for (;; left = millisecondsUntil(deadline)) {
         if (left <= 0) {
             return WaitResult::TimedOut;
         }

@@ -1,4 +1,4 @@
-#include "calibration/tcp_connection.h"
+#include "calibration/tcp/tcp_connection.h"
 
 #include <QByteArray>
 #include <QString>

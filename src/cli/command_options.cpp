@@ -1,16 +1,44 @@
-#include "cli/ctl_command_options.h"
+#include "cli/command_options.h"
 
 #include <algorithm>
 
 namespace kvr {
+
+namespace {
+
+std::string_view optionName(std::string_view word) {
+    return word.substr(0, word.find('='));
+}
+
+const CommandOptionSet* setOf(std::string_view command) {
+    const auto* const found =
+        std::ranges::find(kCommandOptionSets, command, &CommandOptionSet::command);
+    return found == std::end(kCommandOptionSets) ? nullptr : found;
+}
+
+}  // namespace
+
+std::span<const std::string_view> optionsOf(std::string_view command) {
+    const CommandOptionSet* set = setOf(command);
+    return set == nullptr ? std::span<const std::string_view>{} : set->options;
+}
+
+bool isCommandOption(std::string_view command, std::string_view word) {
+    return std::ranges::find(optionsOf(command), optionName(word)) != optionsOf(command).end();
+}
+
+bool isOptionAheadOfCommon(std::string_view command, std::string_view word) {
+    const CommandOptionSet* set = setOf(command);
+    return set != nullptr && set->aheadOfCommonOptions && isCommandOption(command, word);
+}
 
 const std::string* CommandOptions::value(std::string_view name) const {
     const auto found = values.find(name);
     return found == values.end() ? nullptr : &found->second;
 }
 
-CommandOptions parseCommandOptions(std::string_view command, const std::vector<std::string>& args,
-                                   std::span<const std::string_view> names) {
+CommandOptions parseCommandOptions(std::string_view command, const std::vector<std::string>& args) {
+    const std::span<const std::string_view> names = optionsOf(command);
     CommandOptions result;
     const auto fail = [&](std::string problem) {
         result.problem = std::move(problem);

@@ -1,6 +1,7 @@
-#include "remote/window_socket_server.h"
+#include "remote/server/window_socket_server.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QLocalServer>
@@ -8,6 +9,7 @@
 
 #include "app/controller.h"
 #include "cli/ctl_outcome.h"
+#include "cli/ctl_play.h"
 #include "remote/window_socket_folder.h"
 
 namespace kvr {
@@ -19,9 +21,13 @@ WindowSocketServer::WindowSocketServer(Controller& controller, QObject* parent)
       m_server(new QLocalServer(this)) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &WindowSocketServer::accept);
+    m_playTimer.setSingleShot(true);
+    m_playTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_playTimer, &QTimer::timeout, this, &WindowSocketServer::stepPlay);
 }
 
 WindowSocketServer::~WindowSocketServer() {
+    m_playTimer.stop();
     // Removes the socket, so no client finds a window that is gone.
     m_server->close();
 }
@@ -100,6 +106,8 @@ void WindowSocketServer::serve(QLocalSocket* socket) {
             reply(socket, ctlRefused(std::string(kBusy)));
         } else if (m_windowWaiting && m_windowWaiting()) {
             reply(socket, ctlRefused(std::string(kWindowWaiting)));
+        } else if (request.words.front() == "play") {
+            startPlay(socket, {request.words.begin() + 1, request.words.end()});
         } else {
             const CtlResult result = run(request.words);
             // Before the reply: once it is out, the client's next request is no longer one that
@@ -124,6 +132,38 @@ CtlResult WindowSocketServer::run(const std::vector<std::string>& words) {
     CtlResult result = m_session.run(words);
     m_running = false;
     return result;
+}
+
+void WindowSocketServer::startPlay(QLocalSocket* socket, const std::vector<std::string>& args) {
+    auto play = std::make_unique<CtlPlay>(m_controller);
+    if (const std::optional<CtlResult> refused = play->prepare(args)) {
+        reply(socket, *refused);
+        return;
+    }
+    m_running = true;
+    m_play = std::move(play);
+    m_playClient = socket;
+    stepPlay();
+}
+
+void WindowSocketServer::stepPlay() {
+    if (m_windowWaiting && m_windowWaiting()) {
+        // A person answering a dialog comes first; the row goes out once it is closed.
+        m_playTimer.start(kDialogRecheck);
+        return;
+    }
+    if (m_play->sendNext()) {
+        m_playTimer.start(m_play->delay());
+        return;
+    }
+    const CtlResult result = m_play->finish();
+    m_play.reset();
+    m_running = false;
+    // Gone mid-play: the play ran to its end all the same, and its answer goes nowhere.
+    if (!m_playClient.isNull()) {
+        reply(m_playClient, result);
+    }
+    m_playClient.clear();
 }
 
 void WindowSocketServer::reply(QLocalSocket* socket, const CtlResult& result) {

@@ -4,13 +4,16 @@
 // menus, and the two programs never fight over the serial port. One request runs at a time.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "cli/ctl_session.h"
 #include "remote/remote_protocol.h"
@@ -23,6 +26,7 @@ QT_END_NAMESPACE
 namespace kvr {
 
 class Controller;
+class CtlPlay;
 class WindowSocketFolder;
 
 class WindowSocketServer final : public QObject {
@@ -33,6 +37,9 @@ public:
         "the window is running another command; nothing was done";
     static constexpr std::string_view kWindowWaiting =
         "the window is waiting for an answer in a dialog; nothing was done";
+
+    // While a dialog holds the window, a play's next row waits this long before it looks again.
+    static constexpr std::chrono::milliseconds kDialogRecheck{100};
 
     explicit WindowSocketServer(Controller& controller, QObject* parent = nullptr);
     ~WindowSocketServer() override;
@@ -56,6 +63,10 @@ private:
     void accept();
     void serve(QLocalSocket* socket);
     CtlResult run(const std::vector<std::string>& words);
+    // A play steps from row to row on a timer, so the window keeps answering and repainting in
+    // its pauses; the request is answered when the play ends, and others meet kBusy meanwhile.
+    void startPlay(QLocalSocket* socket, const std::vector<std::string>& args);
+    void stepPlay();
     void reply(QLocalSocket* socket, const CtlResult& result);
     // Requests that came in on other connections while one ran are told so, unrun.
     void refuseArrivedMeanwhile(QLocalSocket* running);
@@ -66,6 +77,9 @@ private:
     std::vector<QPointer<QLocalSocket>> m_connections;
     std::function<bool()> m_windowWaiting;
     bool m_running = false;
+    std::unique_ptr<CtlPlay> m_play;
+    QPointer<QLocalSocket> m_playClient;
+    QTimer m_playTimer;
 };
 
 }  // namespace kvr
