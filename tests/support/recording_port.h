@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/port_probes.h"
 #include "link/serial_port.h"
 
 namespace kvr::test {
@@ -41,6 +42,9 @@ public:
     WaitResult waitForData(std::chrono::milliseconds timeout) override {
         return m_inner.waitForData(timeout);
     }
+    // The scan's probes write straight to the inner facility's ports: the unit's own transcript
+    // shows what they sent.
+    std::unique_ptr<PortProbes> probes() override { return m_inner.probes(); }
 
 private:
     SerialPort& m_inner;
