@@ -8,6 +8,7 @@
 #include "link/port_probes.h"
 #include "link/reply_area.h"
 #include "link/unit_contract.h"
+#include "link/unit_search.h"
 
 namespace kvr {
 
@@ -17,6 +18,46 @@ bool anyDenied(const std::vector<OpenFailure>& failures) {
     return std::ranges::any_of(failures, [](const OpenFailure& failure) {
         return failure.reason == OpenFailure::Reason::PermissionDenied;
     });
+}
+
+// What the scan asked and heard, port by port in list order, for the command log and the reply
+// area.
+void reportAsked(CommandChannel& channel, const UnitSearchResult& search,
+                 const std::vector<std::string>& names) {
+    using Ending = PortAsked::Ending;
+    const std::string frame = commandFrame(Connection::kVersionQuery);
+    for (const PortAsked& asked : search.asked) {
+        const std::string portNote = "Port " + std::to_string(asked.index) + "  " +
+                                     names[static_cast<std::size_t>(asked.index)];
+        channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Note, asked.sentAt, portNote});
+        channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Sent, asked.sentAt, frame});
+        const Clock::Duration waited = asked.endedAt - asked.sentAt;
+        switch (asked.ending) {
+            case Ending::Reply:
+            case Ending::TimedOut:
+                channel.exchanged.notify(
+                    ChannelEvent{asked.ending == Ending::Reply ? ChannelEvent::Kind::Reply
+                                                               : ChannelEvent::Kind::TimedOut,
+                                 asked.endedAt, asked.reply.text(), asked.reply.dropped(), waited});
+                break;
+            case Ending::PortError:
+                channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::PortError, asked.endedAt,
+                                                      CommandChannel::kPortErrorText});
+                break;
+            case Ending::Unfinished:
+                channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Note, search.decidedAt,
+                                                      Connection::kNotWaitedForNote});
+                break;
+        }
+        // The reply area shows each answer the choice rested on, as a send would have.
+        const bool beforeChoice = search.foundAt < 0 || asked.index <= search.foundAt;
+        if (beforeChoice && asked.ending != Ending::Unfinished) {
+            channel.replyAreaText.notify(
+                asked.ending == Ending::PortError
+                    ? std::string(CommandChannel::kPortErrorText)
+                    : replyAreaTextFor(asked.reply.text(), asked.reply.dropped()));
+        }
+    }
 }
 
 }  // namespace
@@ -92,7 +133,7 @@ Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& nam
     const UnitSearchResult search =
         searchForUnit(*probes, m_channel.clock(), portCount, commandFrame(kVersionQuery),
                       CommandChannel::kSendCmdWOAuthTimeoutTicks);
-    reportAsked(search, names);
+    reportAsked(m_channel, search, names);
     outcome.failures = search.failures;
     outcome.foundAt = search.foundAt;
 
@@ -110,44 +151,6 @@ Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& nam
         m_channel.openPort();
     }
     return outcome;
-}
-
-void Connection::reportAsked(const UnitSearchResult& search,
-                             const std::vector<std::string>& names) {
-    using Ending = PortAsked::Ending;
-    const std::string frame = commandFrame(kVersionQuery);
-    for (const PortAsked& asked : search.asked) {
-        const std::string portNote = "Port " + std::to_string(asked.index) + "  " +
-                                     names[static_cast<std::size_t>(asked.index)];
-        m_channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Note, asked.sentAt, portNote});
-        m_channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Sent, asked.sentAt, frame});
-        const Clock::Duration waited = asked.endedAt - asked.sentAt;
-        switch (asked.ending) {
-            case Ending::Reply:
-            case Ending::TimedOut:
-                m_channel.exchanged.notify(
-                    ChannelEvent{asked.ending == Ending::Reply ? ChannelEvent::Kind::Reply
-                                                               : ChannelEvent::Kind::TimedOut,
-                                 asked.endedAt, asked.reply.text(), asked.reply.dropped(), waited});
-                break;
-            case Ending::PortError:
-                m_channel.exchanged.notify(ChannelEvent{
-                    ChannelEvent::Kind::PortError, asked.endedAt, CommandChannel::kPortErrorText});
-                break;
-            case Ending::Unfinished:
-                m_channel.exchanged.notify(
-                    ChannelEvent{ChannelEvent::Kind::Note, search.decidedAt, kNotWaitedForNote});
-                break;
-        }
-        // The reply area shows each answer the choice rested on, as a send would have.
-        const bool beforeChoice = search.foundAt < 0 || asked.index <= search.foundAt;
-        if (beforeChoice && asked.ending != Ending::Unfinished) {
-            m_channel.replyAreaText.notify(
-                asked.ending == Ending::PortError
-                    ? std::string(CommandChannel::kPortErrorText)
-                    : replyAreaTextFor(asked.reply.text(), asked.reply.dropped()));
-        }
-    }
 }
 
 std::string Connection::reportNoUnit(int portCount, const std::vector<OpenFailure>& failures) {

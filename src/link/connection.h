@@ -9,7 +9,6 @@
 #include "link/command_channel.h"
 #include "link/link_panel.h"
 #include "link/serial_port.h"
-#include "link/unit_search.h"
 #include "panel/dialogs.h"
 #include "panel/notifier.h"
 
@@ -90,9 +89,6 @@ private:
     // Asks every port at once for the version and chooses the first in the list that answers as a
     // KVR-4100.
     ScanOutcome findUnit(const std::vector<std::string>& names);
-    // What the scan asked and heard, port by port in list order, for the command log and the reply
-    // area.
-    void reportAsked(const UnitSearchResult& search, const std::vector<std::string>& names);
     // Demo mode, "False", and the message that says why; returns the ports' failures for the
     // reply area.
     std::string reportNoUnit(int portCount, const std::vector<OpenFailure>& failures);

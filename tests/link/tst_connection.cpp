@@ -208,6 +208,7 @@ void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins() {
     QFETCH(int, decidedAfterTicks);
 
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(portCount));
     for (int i = 0; i < portCount; ++i) {
         names.push_back("tty" + std::to_string(i));
     }
