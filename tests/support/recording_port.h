@@ -42,9 +42,9 @@ public:
     WaitResult waitForData(std::chrono::milliseconds timeout) override {
         return m_inner.waitForData(timeout);
     }
-    // The scan's probes write straight to the inner facility's ports: the unit's own transcript
-    // shows what they sent.
-    std::unique_ptr<PortProbes> probes() override { return m_inner.probes(); }
+    // The scan's ports, each a fresh one of its own: their writes are kept too, never after the
+    // link went down.
+    std::unique_ptr<PortProbes> probes() override;
 
 private:
     SerialPort& m_inner;
