@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <optional>
 
+#include "link/command_channel.h"
 #include "link/unit_contract.h"
 
 namespace kvr {
 
 namespace {
-
-// Characters taken from one port before the others get their turn.
-constexpr std::size_t kReadChunk = 4096;
 
 // A port whose answer is in is done with: what it sends after it is never read, and cannot keep
 // the wait for the others awake.
@@ -23,7 +21,9 @@ void end(PortProbes& ports, PortAsked& asked, PortAsked::Ending ending, const Cl
 // Takes what the port has received, then decides whether its wait is over, as the command channel
 // decides it for a send.
 void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64_t timeoutTicks) {
-    for (std::size_t n = 0; n < kReadChunk; ++n) {
+    // A bounded piece per port and turn, as the channel reads, so a flooding port cannot starve
+    // the others or the clock.
+    for (std::size_t n = 0; n < CommandChannel::kReadChunk; ++n) {
         const std::optional<char> c = ports.readChar(asked.index);
         if (!c) {
             // Everything that arrived before a fault still counts.
