@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "link/null_serial_port.h"
 #include "link/serial_port.h"
 #include "support/fake_clock.h"
 
@@ -55,6 +56,8 @@ public:
         slices.pop_front();
         return WaitResult::DataReady;
     }
+    // The fuzz targets drive the channel, not the scan.
+    std::unique_ptr<PortProbes> probes() override { return std::make_unique<NoPortProbes>(); }
 
     std::size_t unread() const { return m_readable.size() - m_next; }
     std::size_t consumed = 0;

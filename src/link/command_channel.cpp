@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "link/reply_area.h"
-#include "link/unit_contract.h"
 
 namespace kvr {
 
-namespace {
-
-// A command line is one text and one carriage return; a CR or LF inside the text would make the
-// unit see a second command line, so a line break can never come from a field or a file.
-std::string frameOf(std::string_view command) {
+// A CR or LF inside the text would make the unit see a second command line, so a line break can
+// never come from a field or a file.
+std::string commandFrame(std::string_view command) {
     std::string frame;
     frame.reserve(command.size() + 1);
     std::copy_if(command.begin(), command.end(), std::back_inserter(frame),
@@ -19,11 +16,6 @@ std::string frameOf(std::string_view command) {
     frame.push_back('\r');
     return frame;
 }
-
-constexpr std::uint32_t kOkTail = 0x4F4B0D0AU;   // "OK" CR LF
-constexpr std::uint32_t kLineEndTail = 0x0D0AU;  // CR LF
-
-}  // namespace
 
 CommandChannel::CommandChannel(SerialPort& port, Clock& clock) : m_port(port), m_clock(clock) {
     m_port.onError = [this] { Serial1_Error(); };
@@ -52,7 +44,7 @@ void CommandChannel::SendCmdWOAuth(std::string_view command) {
     exchange(command, kSendCmdWOAuthTimeoutTicks);
     // A dead port has no reply to show; the reply area keeps telling why.
     replyAreaText.notify(m_linkDown ? std::string(kPortErrorText)
-                                    : replyAreaTextFor(m_reply, m_dropped));
+                                    : replyAreaTextFor(m_reply.text(), m_reply.dropped()));
 }
 
 bool CommandChannel::openPort() {
@@ -66,13 +58,11 @@ bool CommandChannel::openPort() {
 void CommandChannel::clearReply() {
     m_replyReceived = false;
     m_reply.clear();
-    m_dropped = 0;
-    m_tail = 0;
 }
 
 void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTicks) {
     clearReply();
-    const std::string frame = frameOf(command);
+    const std::string frame = commandFrame(command);
     if (m_linkDown) {
         // Waiting on a port that is gone would only hold the window for the whole time-out.
         announce(ChannelEvent::Kind::NotSent, frame);
@@ -113,29 +103,14 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
     if (m_replyReceived || !m_linkDown) {
         const Clock::Duration ended = m_clock.now();
         announce(m_replyReceived ? ChannelEvent::Kind::Reply : ChannelEvent::Kind::TimedOut,
-                 m_reply, ended - written, ended);
+                 m_reply.text(), ended - written, ended);
     }
 }
 
 void CommandChannel::announce(ChannelEvent::Kind kind, std::string_view text,
                               Clock::Duration roundTrip, std::optional<Clock::Duration> at) {
-    exchanged.notify(ChannelEvent{kind, at ? *at : m_clock.now(), text, m_dropped, roundTrip});
-}
-
-void CommandChannel::collect(char c) {
-    if (m_reply.size() < kReplyLimit) {
-        m_reply.push_back(c);
-    } else {
-        ++m_dropped;
-    }
-    m_tail = (m_tail << 8) | static_cast<unsigned char>(c);
-}
-
-bool CommandChannel::replyComplete() const {
-    if (m_tail == kOkTail) {
-        return true;
-    }
-    return isErrorReply(m_reply) && (m_tail & 0xFFFFU) == kLineEndTail;
+    exchanged.notify(
+        ChannelEvent{kind, at ? *at : m_clock.now(), text, m_reply.dropped(), roundTrip});
 }
 
 void CommandChannel::Serial1_DataAvailable() {
@@ -144,8 +119,8 @@ void CommandChannel::Serial1_DataAvailable() {
         if (!c) {
             return;
         }
-        collect(*c);
-        if (replyComplete()) {
+        m_reply.add(*c);
+        if (m_reply.complete()) {
             m_replyReceived = true;
             return;
         }

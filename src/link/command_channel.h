@@ -13,9 +13,13 @@
 #include "clock.h"
 #include "panel/notifier.h"
 #include "panel/text_control.h"
+#include "reply_collector.h"
 #include "serial_port.h"
 
 namespace kvr {
+
+// A command line as it is written: the text and one carriage return.
+std::string commandFrame(std::string_view command);
 
 class CommandChannel {
 public:
@@ -23,9 +27,7 @@ public:
     static constexpr std::int64_t kSendCmdWOAuthTimeoutTicks = 60;
     static constexpr std::string_view kPortErrorText =
         "Check USB Connection or Serial Port Selection";
-    // A real reply is a few lines; anything past this is a device that is not the unit (or is
-    // broken), and is counted rather than kept.
-    static constexpr std::size_t kReplyLimit = std::size_t{64} * 1024;
+    static constexpr std::size_t kReplyLimit = ReplyCollector::kLimit;
     // Characters taken from the port before the wait looks at its clock again (or, while idle,
     // before the event loop gets its turn back).
     static constexpr std::size_t kReadChunk = 4096;
@@ -41,9 +43,9 @@ public:
     void SendCmdWOAuth(std::string_view command);
 
     // The first kReplyLimit characters received since the current (or last) send began.
-    const std::string& Reply() const { return m_reply; }
+    const std::string& Reply() const { return m_reply.text(); }
     // Characters of the same reply received past kReplyLimit and dropped.
-    std::size_t ReplyDropped() const { return m_dropped; }
+    std::size_t ReplyDropped() const { return m_reply.dropped(); }
     bool ReplyReceived() const { return m_replyReceived; }
     bool Authorized() const { return m_authorized; }
     void setAuthorized(bool authorized) { m_authorized = authorized; }
@@ -78,8 +80,6 @@ public:
 private:
     void exchange(std::string_view command, std::int64_t timeoutTicks);
     void clearReply();
-    void collect(char c);
-    bool replyComplete() const;
     void markLinkDown();
     // at: the event's time when the caller has just read the clock; otherwise read here.
     void announce(ChannelEvent::Kind kind, std::string_view text,
@@ -88,11 +88,7 @@ private:
 
     SerialPort& m_port;
     Clock& m_clock;
-    std::string m_reply;
-    std::size_t m_dropped = 0;
-    // The last four characters received, the latest in the low byte: the terminators are
-    // recognised at the end of the stream even when the reply itself is no longer kept.
-    std::uint32_t m_tail = 0;
+    ReplyCollector m_reply;
     bool m_replyReceived = true;
     bool m_authorized = false;
     bool m_waiting = false;

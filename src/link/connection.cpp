@@ -1,10 +1,14 @@
 #include "link/connection.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "link/port_probes.h"
+#include "link/reply_area.h"
 #include "link/unit_contract.h"
+#include "link/unit_search.h"
 
 namespace kvr {
 
@@ -14,6 +18,46 @@ bool anyDenied(const std::vector<OpenFailure>& failures) {
     return std::ranges::any_of(failures, [](const OpenFailure& failure) {
         return failure.reason == OpenFailure::Reason::PermissionDenied;
     });
+}
+
+// What the scan asked and heard, port by port in list order, for the command log and the reply
+// area.
+void reportAsked(CommandChannel& channel, const UnitSearchResult& search,
+                 const std::vector<std::string>& names) {
+    using Ending = PortAsked::Ending;
+    const std::string frame = commandFrame(Connection::kVersionQuery);
+    for (const PortAsked& asked : search.asked) {
+        const std::string portNote = "Port " + std::to_string(asked.index) + "  " +
+                                     names[static_cast<std::size_t>(asked.index)];
+        channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Note, asked.sentAt, portNote});
+        channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Sent, asked.sentAt, frame});
+        const Clock::Duration waited = asked.endedAt - asked.sentAt;
+        switch (asked.ending) {
+            case Ending::Reply:
+            case Ending::TimedOut:
+                channel.exchanged.notify(
+                    ChannelEvent{asked.ending == Ending::Reply ? ChannelEvent::Kind::Reply
+                                                               : ChannelEvent::Kind::TimedOut,
+                                 asked.endedAt, asked.reply.text(), asked.reply.dropped(), waited});
+                break;
+            case Ending::PortError:
+                channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::PortError, asked.endedAt,
+                                                      CommandChannel::kPortErrorText});
+                break;
+            case Ending::Unfinished:
+                channel.exchanged.notify(ChannelEvent{ChannelEvent::Kind::Note, search.decidedAt,
+                                                      Connection::kNotWaitedForNote});
+                break;
+        }
+        // The reply area shows each answer the choice rested on, as a send would have.
+        const bool beforeChoice = search.foundAt < 0 || asked.index <= search.foundAt;
+        if (beforeChoice && asked.ending != Ending::Unfinished) {
+            channel.replyAreaText.notify(
+                asked.ending == Ending::PortError
+                    ? std::string(CommandChannel::kPortErrorText)
+                    : replyAreaTextFor(asked.reply.text(), asked.reply.dropped()));
+        }
+    }
 }
 
 }  // namespace
@@ -45,7 +89,7 @@ void Connection::ScanPorts() {
     m_panel.TxText.requestFocus();
     m_channel.setAuthorized(true);
 
-    const ScanOutcome outcome = findUnit(static_cast<int>(names.size()));
+    const ScanOutcome outcome = findUnit(names);
     std::string failureText;
     if (outcome.foundAt >= 0) {
         // The user asked for a port that would not open; finding the unit elsewhere must not hide
@@ -76,29 +120,35 @@ void Connection::listPorts(const std::vector<std::string>& names) {
     }
 }
 
-Connection::ScanOutcome Connection::findUnit(int portCount) {
-    SerialPort& port = m_channel.Serial1();
+Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& names) {
+    const int portCount = static_cast<int>(names.size());
     ScanOutcome outcome;
-    for (int i = 0; i < portCount; ++i) {
-        port.close();
-        port.flush();
-        port.bind(i);
-        if (!m_channel.openPort()) {
-            if (OpenFailure failure = port.lastOpenFailure();
-                failure.reason != OpenFailure::Reason::None) {
-                outcome.failures.push_back(std::move(failure));
-            }
-            continue;
-        }
-        m_channel.SendCmdWOAuth(kVersionQuery);
-        if (isUnitVersionReply(m_channel.Reply())) {
-            setConnected(Connected::True);
-            // The list was just refilled with nothing selected, so this is a change and runs
-            // PortPopup_Change: the port is reopened and the firmware gate decides demo mode.
-            m_panel.PortPopup.select(i);
-            outcome.foundAt = i;
-            break;
-        }
+    if (portCount == 0) {
+        return outcome;
+    }
+    SerialPort& port = m_channel.Serial1();
+    port.close();
+    port.flush();
+    const std::unique_ptr<PortProbes> probes = port.probes();
+    const UnitSearchResult search =
+        searchForUnit(*probes, m_channel.clock(), portCount, commandFrame(kVersionQuery),
+                      CommandChannel::kSendCmdWOAuthTimeoutTicks);
+    reportAsked(m_channel, search, names);
+    outcome.failures = search.failures;
+    outcome.foundAt = search.foundAt;
+
+    if (search.foundAt >= 0) {
+        setConnected(Connected::True);
+        // The list was just refilled with nothing selected, so this is a change and runs
+        // PortPopup_Change: the port is opened again and the firmware gate decides demo mode.
+        m_panel.PortPopup.select(search.foundAt);
+        return outcome;
+    }
+    // As after asking each port in turn: the last port stays bound, and open if it opened, for
+    // the model query that follows.
+    port.bind(portCount - 1);
+    if (!search.asked.empty() && search.asked.back().index == portCount - 1) {
+        m_channel.openPort();
     }
     return outcome;
 }

@@ -48,6 +48,10 @@ public:
         "\n"
         "This program will now run in demo mode without sending commands to the KVR-4100.";
 
+    // The command log's line after a port asked during the scan but not waited for.
+    static constexpr std::string_view kNotWaitedForNote =
+        "Not waited for: the KVR-4100 answered on an earlier port";
+
     static constexpr std::string_view kConnectedNo = "No";
     static constexpr std::string_view kConnectedTrue = "True";
     static constexpr std::string_view kConnectedFalse = "False";
@@ -82,8 +86,9 @@ private:
 
     // Refills the port list with the ports found.
     void listPorts(const std::vector<std::string>& names);
-    // Tries each port in order until one answers the version query as a KVR-4100.
-    ScanOutcome findUnit(int portCount);
+    // Asks every port at once for the version and chooses the first in the list that answers as a
+    // KVR-4100.
+    ScanOutcome findUnit(const std::vector<std::string>& names);
     // Demo mode, "False", and the message that says why; returns the ports' failures for the
     // reply area.
     std::string reportNoUnit(int portCount, const std::vector<OpenFailure>& failures);

@@ -3,9 +3,22 @@
 #pragma once
 
 #include "link/clock.h"
+#include "link/port_probes.h"
 #include "link/serial_port.h"
 
 namespace kvr {
+
+// No port to probe: nothing opens.
+class NoPortProbes final : public PortProbes {
+public:
+    bool open(int /*index*/) override { return false; }
+    OpenFailure lastOpenFailure() const override { return {}; }
+    void write(int /*index*/, std::string_view /*bytes*/) override {}
+    std::optional<char> readChar(int /*index*/) override { return std::nullopt; }
+    bool failed(int /*index*/) const override { return false; }
+    void waitForAny(std::chrono::milliseconds /*timeout*/) override {}
+    void close(int /*index*/) override {}
+};
 
 class NullSerialPort final : public SerialPort {
 public:
@@ -26,6 +39,7 @@ public:
         m_clock.sleepFor(timeout);
         return WaitResult::TimedOut;
     }
+    std::unique_ptr<PortProbes> probes() override { return std::make_unique<NoPortProbes>(); }
 
 private:
     Clock& m_clock;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "link/open_failure.h"
 
 namespace kvr {
+
+class PortProbes;
 
 class SerialPort {
 public:
@@ -40,6 +43,9 @@ public:
     virtual std::optional<char> readChar() = 0;
     // Blocks in the operating system until characters arrive, the time runs out or the port fails.
     virtual WaitResult waitForData(std::chrono::milliseconds timeout) = 0;
+    // Port objects of their own, beside this one, on the ports of the last enumeration and with
+    // this one's settings: for asking several ports at once.
+    virtual std::unique_ptr<PortProbes> probes() = 0;
 
     // Called when the facility reports a real port error (not a time-out, not an unsupported
     // setting), and when received characters are waiting while the program is idle; the facility

@@ -13,10 +13,13 @@
 #include "support/controller_on_emulator.h"
 #include "support/ctl_process.h"
 #include "support/emulator_process.h"
+#include "support/qt_text.h"
 
 using kvr::test::afterScan;
 using kvr::test::CtlRun;
 using kvr::test::EmulatorProcess;
+using kvr::test::qsList;
+using kvr::test::runCtl;
 using kvr::test::runCtlOnPort;
 
 namespace {}  // namespace
@@ -30,6 +33,7 @@ private slots:
     void script_runsInOneSessionAndStopsAtTheRefusedLine();
     void portsInfoAndSend_printTheUnitsReplies();
     void noUnit_exitStatusThree();
+    void silentPortsAroundUnit_onlyTheUnitHearsMoreThanTheQuery();
     void userHdrPlay_sendWhatTheTabsAndHistoryListSend();
     void play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines();
     void refusedValue_nothingSent_data();
@@ -144,6 +148,24 @@ void TestCtlE2e::noUnit_exitStatusThree() {
     QCOMPARE(run.exitCode, 3);
     QCOMPARE(run.err, QString());
     QVERIFY(!afterScan(emulator).contains("1080p50"));
+}
+
+void TestCtlE2e::silentPortsAroundUnit_onlyTheUnitHearsMoreThanTheQuery() {
+    // The scan shares the window's: every port is asked at once, the one after the unit too.
+    EmulatorProcess silentA({"--silent"});
+    EmulatorProcess unit({"--firmware", "30"});
+    EmulatorProcess silentB({"--silent"});
+    QStringList arguments;
+    for (const EmulatorProcess* emulator : {&silentA, &unit, &silentB}) {
+        QVERIFY2(!emulator->devicePath().empty(), qPrintable(emulator->errorText()));
+        arguments << "--port" << QString::fromStdString(emulator->devicePath());
+    }
+    const CtlRun run = runCtl(arguments + QStringList{"send", "GS10"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(afterScan(unit), QStringList{"GS10"});
+    QCOMPARE(qsList(silentA.transcript()), QStringList{"ver?"});
+    // Not waited for: its emulator may log the line after the program has ended.
+    QTRY_COMPARE(qsList(silentB.transcript()), QStringList{"ver?"});
 }
 
 namespace {

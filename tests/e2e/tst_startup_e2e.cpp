@@ -1,6 +1,7 @@
 // Start-up over the real serial path: the controller's opening sequence through the QtSerialPort
 // binding to the emulator, which logs what the unit received.
 #include <memory>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +32,7 @@ class TestStartupE2e : public QObject {
 private slots:
     void launch_queriesUnitAndDecidesDemoMode_data();
     void launch_queriesUnitAndDecidesDemoMode();
+    void silentPortsAroundUnit_connectsAndTheyHearOnlyTheQuery();
     void unitStopsAnsweringMidScan_demoModeWithoutHang();
     void patternChoice_reachesUnitInOrder();
     void hangUpMidHandler_failsFastUntilReconnect();
@@ -92,6 +94,45 @@ void TestStartupE2e::launch_queriesUnitAndDecidesDemoMode() {
                  launch.dialogs.messages.front().c_str());
     }
     QCOMPARE(launch.controller.link.PortPopup.row(0), "0  " + emulator.devicePath());
+}
+
+void TestStartupE2e::silentPortsAroundUnit_connectsAndTheyHearOnlyTheQuery() {
+    // Three silent devices before the unit and one after it, as on a computer with several
+    // serial instruments; all of them are asked at once.
+    std::vector<std::unique_ptr<EmulatorProcess>> emulators;
+    std::vector<std::string> paths;
+    constexpr int kUnitAt = 3;
+    for (int i = 0; i < 5; ++i) {
+        emulators.push_back(std::make_unique<EmulatorProcess>(
+            i == kUnitAt ? QStringList{"--firmware", "30"} : QStringList{"--silent"}));
+        QVERIFY2(!emulators.back()->devicePath().empty(),
+                 qPrintable(emulators.back()->errorText()));
+        paths.push_back(emulators.back()->devicePath());
+    }
+    Launch launch(paths, m_preferences.path());
+    launch.run();
+
+    QCOMPARE(launch.controller.link.Connected_Text.text(), std::string("True"));
+    QVERIFY(launch.controller.channel.Authorized());
+    QCOMPARE(launch.controller.link.PortPopup.selected(), kUnitAt);
+    QCOMPARE(launch.dialogs.messages.size(), std::size_t{0});
+    QCOMPARE(qsList(emulators[kUnitAt]->transcript()), (QStringList{"ver?", "ver?", "Model?"}));
+    for (int i = 0; i < 5; ++i) {
+        if (i != kUnitAt) {
+            // The port after the unit was not waited for: its emulator may log the line late.
+            QTRY_COMPARE(qsList(emulators[static_cast<std::size_t>(i)]->transcript()),
+                         QStringList{"ver?"});
+        }
+    }
+    // Nothing more reaches them once the program works with the unit.
+    launch.controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
+    QCOMPARE(qsList(emulators[kUnitAt]->transcript()).mid(3), (QStringList{"NormalGS", "GS50"}));
+    for (int i = 0; i < 5; ++i) {
+        if (i != kUnitAt) {
+            QCOMPARE(qsList(emulators[static_cast<std::size_t>(i)]->transcript()),
+                     QStringList{"ver?"});
+        }
+    }
 }
 
 void TestStartupE2e::unitStopsAnsweringMidScan_demoModeWithoutHang() {

@@ -1,11 +1,13 @@
 // Finding the unit, the firmware gate, the edition, the port and baud lists and the identity
 // queries, against a scripted unit on a fake port list.
+#include <map>
 #include <string>
 #include <vector>
 
 #include <QtTest>
 
 #include "link/command_channel.h"
+#include "link/command_log.h"
 #include "link/connection.h"
 #include "link/link_panel.h"
 #include "link/reply_area.h"
@@ -33,6 +35,9 @@ QStringList portLines(const ScriptedUnit& unit) {
     }
     return list;
 }
+
+// Per port, what it answers to "ver?" and after how many ticks; ports not named stay silent.
+using Answers = QMap<int, QPair<int, QString>>;
 
 struct Rig {
     explicit Rig(std::vector<std::string> names = {"ttyA"}, int unitPort = 0)
@@ -65,6 +70,11 @@ class TestConnection : public QObject {
 private slots:
     void scanThreePorts_findsUnitAndQueriesItAgain_data();
     void scanThreePorts_findsUnitAndQueriesItAgain();
+    void scanSilentPortsBeforeUnit_waitsOneTimeOutForAll_data();
+    void scanSilentPortsBeforeUnit_waitsOneTimeOutForAll();
+    void scanAnswersInAnyOrder_firstUnitInListWins_data();
+    void scanAnswersInAnyOrder_firstUnitInListWins();
+    void scanLog_eachPortInListOrder();
     void scanFirmwareNumber_decidesDemoMode_data();
     void scanFirmwareNumber_decidesDemoMode();
     void scanAnswerWithoutLeadingKvr_isNoUnit_data();
@@ -99,8 +109,9 @@ void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain_data() {
         << 2 << QList<int>{} << QStringList{"0 ver?", "1 ver?", "2 ver?", "2 ver?", "2 Model?"};
     QTest::newRow("port 0 will not open")
         << 2 << QList<int>{0} << QStringList{"1 ver?", "2 ver?", "2 ver?", "2 Model?"};
+    // The ports after the unit are asked at the same time, and not waited for.
     QTest::newRow("unit on the first port")
-        << 0 << QList<int>{} << QStringList{"0 ver?", "0 ver?", "0 Model?"};
+        << 0 << QList<int>{} << QStringList{"0 ver?", "1 ver?", "2 ver?", "0 ver?", "0 Model?"};
 }
 
 void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
@@ -133,6 +144,141 @@ void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
     QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
     QCOMPARE(focusRequests, 1);
     QCOMPARE(qs(rig.panel.RxText.text()), QString("KVR-4100 Kestrel Summit\r\nOK\r\n"));
+}
+
+void TestConnection::scanSilentPortsBeforeUnit_waitsOneTimeOutForAll_data() {
+    QTest::addColumn<int>("silentPorts");
+
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
+    QTest::newRow("eight") << 8;
+}
+
+void TestConnection::scanSilentPortsBeforeUnit_waitsOneTimeOutForAll() {
+    QFETCH(int, silentPorts);
+
+    std::vector<std::string> names;
+    QStringList expected;
+    for (int i = 0; i <= silentPorts; ++i) {
+        names.push_back("tty" + std::to_string(i));
+        expected << QString::number(i) + " ver?";
+    }
+    expected << QString::number(silentPorts) + " ver?" << QString::number(silentPorts) + " Model?";
+    Rig rig(names, silentPorts);
+    const auto start = rig.clock.now();
+
+    rig.connection.ScanPorts();
+
+    // Every port is asked before any answer is waited for, so the silent ones time out together.
+    QCOMPARE(portLines(rig.unit), expected);
+    const double ticks = rig.clock.elapsedTicksSince(start);
+    // Within a tick: a wait is rounded up to whole milliseconds.
+    QVERIFY2(ticks <= CommandChannel::kSendCmdWOAuthTimeoutTicks + 1,
+             qPrintable(QString::number(ticks)));
+    QVERIFY2(silentPorts == 0 || ticks >= CommandChannel::kSendCmdWOAuthTimeoutTicks - 1,
+             qPrintable(QString::number(ticks)));
+    QCOMPARE(rig.panel.PortPopup.selected(), silentPorts);
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+}
+
+void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins_data() {
+    QTest::addColumn<int>("portCount");
+    QTest::addColumn<Answers>("answers");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("decidedAfterTicks");
+
+    const QString unit = "KVR-4100 v1.30\r\nOK\r\n";
+    QTest::newRow("a later unit answers first: the earlier one is waited for and wins")
+        << 2 << Answers{{0, {40, unit}}, {1, {0, unit}}} << 0 << 40;
+    QTest::newRow("an earlier unit answers: the silent ports after it are not waited for")
+        << 3 << Answers{{0, {10, unit}}} << 0 << 10;
+    QTest::newRow("an earlier port answers otherwise: the next unit wins at once")
+        << 3 << Answers{{0, {20, "OK\r\n"}}, {1, {5, unit}}} << 1 << 20;
+    QTest::newRow("an earlier port is silent: the next unit wins at its time-out")
+        << 3 << Answers{{1, {0, unit}}, {2, {0, unit}}} << 1 << 60;
+    QTest::newRow("an earlier unit's answer is cut short: it still wins at its time-out")
+        << 2 << Answers{{0, {0, "KVR-4100 v1.30"}}, {1, {0, unit}}} << 0 << 60;
+}
+
+void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins() {
+    QFETCH(int, portCount);
+    QFETCH(Answers, answers);
+    QFETCH(int, chosen);
+    QFETCH(int, decidedAfterTicks);
+
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(portCount));
+    for (int i = 0; i < portCount; ++i) {
+        names.push_back("tty" + std::to_string(i));
+    }
+    Rig rig(names, chosen);
+    std::map<int, QStringList> received;
+    Clock::Duration decidedAt{};
+    rig.port.onWrite = [&](int port, std::string_view bytes) {
+        const QString line = qs(std::string(bytes)).chopped(1);
+        received[port] << line;
+        if (rig.port.isOpen()) {
+            // The firmware gate on the chosen port: the scan has decided.
+            if (decidedAt == Clock::Duration{}) {
+                decidedAt = rig.clock.now();
+            }
+            rig.port.feedWriter(line == "ver?" ? "KVR-4100 v1.30\r\nOK\r\n" : "OK\r\n");
+        } else if (answers.contains(port)) {
+            const auto [ticks, text] = answers.value(port);
+            rig.port.feedWriterAfter(ticks * Clock::kTick, text.toStdString());
+        }
+    };
+    const auto start = rig.clock.now();
+
+    rig.connection.ScanPorts();
+
+    QCOMPARE(rig.panel.PortPopup.selected(), chosen);
+    QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
+    QCOMPARE(static_cast<int>((decidedAt - start) / Clock::kTick), decidedAfterTicks);
+    // The ports not chosen got the query alone, and each port the scan opened was closed.
+    for (int i = 0; i < portCount; ++i) {
+        const QStringList expected =
+            i == chosen ? QStringList{"ver?", "ver?", "Model?"} : QStringList{"ver?"};
+        QCOMPARE(received[i], expected);
+        QVERIFY(qsList(rig.port.events).contains("probe close " + QString::number(i)));
+    }
+}
+
+void TestConnection::scanLog_eachPortInListOrder() {
+    // A port that answers otherwise after a while, the unit answering at once, a silent port.
+    Rig rig({"ttyA", "ttyB", "ttyC"}, 1);
+    const auto unitHears = rig.port.onWrite;
+    rig.port.onWrite = [&](int port, std::string_view bytes) {
+        if (port == 0) {
+            rig.port.feedWriterAfter(10 * Clock::kTick, "OK\r\n");
+        }
+        unitHears(port, bytes);
+    };
+    CommandLog log(rig.channel, rig.clock.now());
+
+    rig.connection.ScanPorts();
+
+    QStringList lines;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        lines << qs(std::string(directionText(log.entry(i).kind))) + " " +
+                     qs(shownText(log.entry(i)));
+    }
+    QCOMPARE(lines, (QStringList{
+                        "Note Port 0  ttyA",
+                        "Sent ver?\\r",
+                        "Reply OK\\r\\n",
+                        "Note Port 1  ttyB",
+                        "Sent ver?\\r",
+                        "Reply KVR-4100 v1.30\\r\\nOK\\r\\n",
+                        "Note Port 2  ttyC",
+                        "Sent ver?\\r",
+                        "Note Not waited for: the KVR-4100 answered on an earlier port",
+                        "Sent ver?\\r",
+                        "Reply KVR-4100 v1.30\\r\\nOK\\r\\n",
+                        "Sent Model?\\r",
+                        "Reply KVR-4100 Kestrel Summit\\r\\nOK\\r\\n",
+                    }));
 }
 
 void TestConnection::scanFirmwareNumber_decidesDemoMode_data() {
@@ -541,7 +687,8 @@ void TestConnection::reconnectWithUnitOff_triesEveryPortThenDemoMode() {
     rig.forget();
     rig.panel.ConnectPB.click();
 
-    QCOMPARE(portLines(rig.unit), (QStringList{"0 ver?", "1 ver?", "1 ver?", "1 Model?"}));
+    QCOMPARE(portLines(rig.unit),
+             (QStringList{"0 ver?", "1 ver?", "2 ver?", "1 ver?", "1 Model?"}));
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     QVERIFY(rig.channel.Authorized());
     QCOMPARE(rig.panel.PortPopup.selected(), 1);

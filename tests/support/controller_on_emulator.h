@@ -1,10 +1,11 @@
-// The program's controller on the emulator's pty alone, so the machine's own ports play no part;
-// not yet started, so a test can arrange what the scan will meet. Every line the program writes is
-// recorded on the way, with whether the link was already down. For e2e and ui tests only: they
-// link the serial binding.
+// The program's controller on the emulator's pty alone (or on several), so the machine's own ports
+// play no part; not yet started, so a test can arrange what the scan will meet. Every line the
+// program writes is recorded on the way, with whether the link was already down. For e2e and ui
+// tests only: they link the serial binding.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -19,7 +20,11 @@ namespace kvr::test {
 
 struct ControllerOnEmulator {
     ControllerOnEmulator(const std::string& devicePath, const QString& preferencesFolder)
-        : binding({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
+        : ControllerOnEmulator(std::vector<std::string>{devicePath}, preferencesFolder) {}
+    // Several emulators, listed in this order.
+    ControllerOnEmulator(const std::vector<std::string>& devicePaths,
+                         const QString& preferencesFolder)
+        : binding(devicePaths, QtSerialPortBinding::SystemPorts::Skip),
           port(binding),
           controller(port, clock, dialogs, preferencesFolder.toStdString(),
                      makeTcpConnection(CalibrationClient::kReadBufferBytes)) {

@@ -1,6 +1,114 @@
 #include "support/fake_port.h"
 
+#include "link/port_probes.h"
+
 namespace kvr::test {
+
+// Each probe has its own received bytes, some due at a later fake time; the fake clock moves only
+// when a wait finds nothing due.
+class FakePort::Probes final : public PortProbes {
+public:
+    explicit Probes(FakePort& port) : m_port(port) {}
+
+    void feed(int index, Clock::Duration due, std::string_view bytes) {
+        m_open[index].scheduled.emplace(due, std::string(bytes));
+    }
+
+    bool open(int index) override {
+        const bool exists = index >= 0 && index < static_cast<int>(m_port.names.size());
+        const bool opened = exists && !m_port.refuseOpen.contains(index);
+        m_failure = {};
+        if (!opened && m_port.openFailures.contains(index)) {
+            m_failure = m_port.openFailures.at(index);
+        }
+        m_port.events.push_back((opened ? "probe open " : "probe open failed ") +
+                                std::to_string(index));
+        if (opened) {
+            m_open[index] = {};
+        }
+        return opened;
+    }
+    OpenFailure lastOpenFailure() const override { return m_failure; }
+    void write(int index, std::string_view bytes) override {
+        if (!m_open.contains(index) || !m_port.onWrite) {
+            return;
+        }
+        m_port.m_writingProbes = this;
+        m_port.m_writingIndex = index;
+        m_port.onWrite(index, bytes);
+        m_port.m_writingProbes = nullptr;
+    }
+    std::optional<char> readChar(int index) override {
+        const auto it = m_open.find(index);
+        if (it == m_open.end()) {
+            return std::nullopt;
+        }
+        deliverDue(it->second);
+        std::deque<char>& incoming = it->second.incoming;
+        if (incoming.empty()) {
+            return std::nullopt;
+        }
+        const char c = incoming.front();
+        incoming.pop_front();
+        return c;
+    }
+    bool failed(int /*index*/) const override { return false; }
+    void waitForAny(std::chrono::milliseconds timeout) override {
+        ++m_port.waitCalls;
+        Clock::Duration next = m_port.m_clock.now() + timeout;
+        for (auto& [index, probe] : m_open) {
+            deliverDue(probe);
+            if (!probe.incoming.empty()) {
+                return;
+            }
+            if (!probe.scheduled.empty()) {
+                next = std::min(next, probe.scheduled.begin()->first);
+            }
+        }
+        m_port.m_clock.advance(next - m_port.m_clock.now());
+    }
+    void close(int index) override {
+        if (m_open.erase(index) > 0) {
+            m_port.events.push_back("probe close " + std::to_string(index));
+        }
+    }
+
+private:
+    struct Probe {
+        std::deque<char> incoming;
+        std::multimap<Clock::Duration, std::string> scheduled;
+    };
+
+    void deliverDue(Probe& probe) const {
+        while (!probe.scheduled.empty() && probe.scheduled.begin()->first <= m_port.m_clock.now()) {
+            const std::string& bytes = probe.scheduled.begin()->second;
+            probe.incoming.insert(probe.incoming.end(), bytes.begin(), bytes.end());
+            probe.scheduled.erase(probe.scheduled.begin());
+        }
+    }
+
+    FakePort& m_port;
+    std::map<int, Probe> m_open;
+    OpenFailure m_failure;
+};
+
+std::unique_ptr<PortProbes> FakePort::probes() {
+    return std::make_unique<Probes>(*this);
+}
+
+void FakePort::feedWriter(std::string_view bytes) {
+    feedWriterAfter(Clock::Duration::zero(), bytes);
+}
+
+void FakePort::feedWriterAfter(Clock::Duration delay, std::string_view bytes) {
+    if (m_writingProbes != nullptr) {
+        m_writingProbes->feed(m_writingIndex, m_clock.now() + delay, bytes);
+    } else if (delay == Clock::Duration::zero()) {
+        feed(bytes);
+    } else {
+        feedAfter(delay, bytes);
+    }
+}
 
 void FakePort::feed(std::string_view bytes) {
     m_incoming.insert(m_incoming.end(), bytes.begin(), bytes.end());

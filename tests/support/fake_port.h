@@ -44,6 +44,10 @@ public:
 
     // Bytes readable now.
     void feed(std::string_view bytes);
+    // During onWrite: bytes for the port object that is writing, this one or one of its probes,
+    // readable now or once the fake clock has moved on by `delay`.
+    void feedWriter(std::string_view bytes);
+    void feedWriterAfter(Clock::Duration delay, std::string_view bytes);
     // Bytes that arrive once the fake clock has moved on by `delay`.
     void feedAfter(Clock::Duration delay, std::string_view bytes);
     std::size_t unreadCount() const { return m_incoming.size(); }
@@ -61,8 +65,14 @@ public:
     void drain() override {}
     std::optional<char> readChar() override;
     WaitResult waitForData(std::chrono::milliseconds timeout) override;
+    // Probes on the same port list, refusals and unit: each probe write calls onWrite with its
+    // index, and events records "probe open 1", "probe open failed 1", "probe close 1".
+    std::unique_ptr<PortProbes> probes() override;
 
 private:
+    class Probes;
+    friend class Probes;
+
     void deliverDue();
 
     FakeClock& m_clock;
@@ -70,6 +80,9 @@ private:
     OpenFailure m_openFailure;
     std::deque<char> m_incoming;
     std::multimap<Clock::Duration, std::string> m_scheduled;
+    // The probe whose write is in progress, and its port; null while this object itself writes.
+    Probes* m_writingProbes = nullptr;
+    int m_writingIndex = -1;
 };
 
 }  // namespace kvr::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/port_probes.h"
 #include "link/serial_port.h"
 
 namespace kvr::test {
@@ -41,6 +42,9 @@ public:
     WaitResult waitForData(std::chrono::milliseconds timeout) override {
         return m_inner.waitForData(timeout);
     }
+    // The scan's ports, each a fresh one of its own: their writes are kept too, never after the
+    // link went down.
+    std::unique_ptr<PortProbes> probes() override;
 
 private:
     SerialPort& m_inner;

@@ -31,7 +31,7 @@ void ScriptedUnit::received(int port, std::string_view bytes) {
             continue;
         }
         const auto it = replies.find(line);
-        m_port.feed(it != replies.end() ? it->second : std::string("OK\r\n"));
+        m_port.feedWriter(it != replies.end() ? it->second : std::string("OK\r\n"));
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QSerialPortInfo>
 #include <QString>
 
+#include "link/qt/qt_port_probes.h"
+
 namespace kvr {
 
 namespace {
@@ -99,6 +101,18 @@ std::vector<std::string> QtSerialPortBinding::portNames() {
         names.push_back(entry.displayName);
     }
     return names;
+}
+
+std::unique_ptr<PortProbes> QtSerialPortBinding::probes() {
+    if (m_ports.empty()) {
+        portNames();
+    }
+    std::vector<QtPortProbes::Port> ports;
+    ports.reserve(m_ports.size());
+    for (const PortEntry& entry : m_ports) {
+        ports.push_back({entry.location, entry.named});
+    }
+    return std::make_unique<QtPortProbes>(std::move(ports), m_baud);
 }
 
 void QtSerialPortBinding::bind(int index) {

@@ -42,8 +42,12 @@ public:
     void drain() override;
     std::optional<char> readChar() override;
     WaitResult waitForData(std::chrono::milliseconds timeout) override;
+    std::unique_ptr<PortProbes> probes() override;
 
 private:
+    // Polls the descriptors of its own bindings' ports.
+    friend class QtPortProbes;
+
     struct PortEntry {
         std::string displayName;
         std::string location;

@@ -1,0 +1,117 @@
+#include "link/unit_search.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "link/command_channel.h"
+#include "link/unit_contract.h"
+
+namespace kvr {
+
+namespace {
+
+// A port whose answer is in is done with: what it sends after it is never read, and cannot keep
+// the wait for the others awake.
+void end(PortProbes& ports, PortAsked& asked, PortAsked::Ending ending, const Clock& clock) {
+    asked.ending = ending;
+    asked.endedAt = clock.now();
+    ports.close(asked.index);
+}
+
+// Takes what the port has received, then decides whether its wait is over, as the command channel
+// decides it for a send.
+void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64_t timeoutTicks) {
+    // A bounded piece per port and turn, as the channel reads, so a flooding port cannot starve
+    // the others or the clock.
+    for (std::size_t n = 0; n < CommandChannel::kReadChunk; ++n) {
+        const std::optional<char> c = ports.readChar(asked.index);
+        if (!c) {
+            // Everything that arrived before a fault still counts.
+            if (ports.failed(asked.index)) {
+                end(ports, asked, PortAsked::Ending::PortError, clock);
+                return;
+            }
+            break;
+        }
+        asked.reply.add(*c);
+        if (asked.reply.complete()) {
+            end(ports, asked, PortAsked::Ending::Reply, clock);
+            return;
+        }
+    }
+    if (clock.ticks() - asked.sentTick >= timeoutTicks) {
+        end(ports, asked, PortAsked::Ending::TimedOut, clock);
+    }
+}
+
+bool ended(const PortAsked& asked) {
+    return asked.ending != PortAsked::Ending::Unfinished;
+}
+
+bool isUnit(const PortAsked& asked) {
+    return isUnitVersionReply(asked.reply.text());
+}
+
+}  // namespace
+
+UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
+                               std::string_view frame, std::int64_t timeoutTicks) {
+    UnitSearchResult result;
+    for (int i = 0; i < portCount; ++i) {
+        if (!ports.open(i)) {
+            if (OpenFailure failure = ports.lastOpenFailure();
+                failure.reason != OpenFailure::Reason::None) {
+                result.failures.push_back(std::move(failure));
+            }
+            continue;
+        }
+        ports.write(i, frame);
+        PortAsked& asked = result.asked.emplace_back();
+        asked.index = i;
+        asked.sentAt = clock.now();
+        asked.sentTick = clock.ticks();
+    }
+
+    // The first port not yet ruled out.
+    std::size_t candidate = 0;
+    for (;;) {
+        for (std::size_t i = candidate; i < result.asked.size(); ++i) {
+            if (!ended(result.asked[i])) {
+                collect(ports, clock, result.asked[i], timeoutTicks);
+            }
+        }
+        while (candidate < result.asked.size() && ended(result.asked[candidate]) &&
+               !isUnit(result.asked[candidate])) {
+            ++candidate;
+        }
+        if (candidate == result.asked.size()) {
+            break;
+        }
+        if (ended(result.asked[candidate])) {
+            result.foundAt = result.asked[candidate].index;
+            break;
+        }
+        // Until the earliest time-out of the ports still waited for, unless one of them answers or
+        // fails sooner.
+        Clock::Duration deadline = Clock::Duration::max();
+        for (std::size_t i = candidate; i < result.asked.size(); ++i) {
+            if (!ended(result.asked[i])) {
+                deadline =
+                    std::min(deadline, (result.asked[i].sentTick + timeoutTicks) * Clock::kTick);
+            }
+        }
+        const auto waitMs = std::max<std::int64_t>(
+            1, std::chrono::ceil<std::chrono::milliseconds>(deadline - clock.now()).count());
+        ports.waitForAny(std::chrono::milliseconds(waitMs));
+    }
+
+    result.decidedAt = clock.now();
+    for (const PortAsked& asked : result.asked) {
+        if (!ended(asked)) {
+            ports.close(asked.index);
+        }
+    }
+    return result;
+}
+
+}  // namespace kvr

@@ -1,0 +1,54 @@
+// Asks every serial port at once whether the KVR-4100 is on it, and chooses as asking them one
+// after the other would: the first port in the list whose answer to the identity query begins with
+// "KVR", even when a later port answers first. The choice is made as soon as every port before the
+// chosen one has answered otherwise, failed or timed out, without waiting for the ports after it;
+// then every port is closed, so the ones not chosen get nothing after the query.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "link/clock.h"
+#include "link/open_failure.h"
+#include "link/port_probes.h"
+#include "link/reply_collector.h"
+
+namespace kvr {
+
+// One port that opened and was sent the query.
+struct PortAsked {
+    enum class Ending {
+        // Still waited for; when the search is over: not waited for, an earlier port was chosen.
+        Unfinished,
+        Reply,      // the reply was complete
+        TimedOut,   // the time-out passed first
+        PortError,  // the port failed first
+    };
+
+    int index = 0;
+    Clock::Duration sentAt{};
+    std::int64_t sentTick = 0;
+    Clock::Duration endedAt{};
+    Ending ending = Ending::Unfinished;
+    // What arrived before the reply ended, or until the choice was made.
+    ReplyCollector reply;
+};
+
+struct UnitSearchResult {
+    // The chosen port's index; -1 when no port answered as the unit.
+    int foundAt = -1;
+    // When the choice was made, or every port was ruled out.
+    Clock::Duration decidedAt{};
+    // The ports that opened, in list order.
+    std::vector<PortAsked> asked;
+    // Why the ports that did not open failed, in list order.
+    std::vector<OpenFailure> failures;
+};
+
+// Each port gets `frame` and timeoutTicks from its own write to answer. Every port is closed when
+// this returns.
+UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
+                               std::string_view frame, std::int64_t timeoutTicks);
+
+}  // namespace kvr
