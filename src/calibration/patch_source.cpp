@@ -41,21 +41,21 @@ PatchSource::PatchSource(CalibrationPanel& panel, GeneratorState& state, Command
       m_clock(clock) {}
 
 void PatchSource::receive(std::string message) {
-    m_waiting.push_back(std::move(message));
+    m_waiting.push_back({std::move(message), m_clock.now()});
     // A send that lets the event loop run could bring the next message in here; it waits.
     if (m_sending) {
         return;
     }
     m_sending = true;
     while (!m_waiting.empty()) {
-        const std::string next = std::move(m_waiting.front());
+        const Waiting next = std::move(m_waiting.front());
         m_waiting.pop_front();
-        show(next);
+        show(next.message, next.received);
     }
     m_sending = false;
 }
 
-void PatchSource::show(std::string_view message) {
+void PatchSource::show(std::string_view message, Clock::Duration received) {
     const PatchRead read = readPatch(message);
     if (!read.patch) {
         m_lastPatch = "patch refused: " + read.problem;
@@ -86,6 +86,7 @@ void PatchSource::show(std::string_view message) {
     note(logLine);
     refreshStatus();
     apply(commands);
+    patchShown.notify(ShownPatch{m_count, patch, commands, received, m_clock.now()});
 }
 
 void PatchSource::apply(const PatchCommands& commands) {

@@ -17,6 +17,7 @@ struct ChannelEvent {
         PortError,  // text: the port-error message
         NotSent,    // text: the frame that was not written because the port has failed
         Note,       // text: what a feature adds to the log about the exchanges it makes
+        Check,      // text: a feature's verdict on what the unit did (a patch read back)
     };
 
     Kind kind;

@@ -30,8 +30,8 @@ void CommandLog::append(const ChannelEvent& event) {
     changed.notify();
 }
 
-void CommandLog::note(Clock::Duration at, std::string_view text) {
-    ChannelEvent event{ChannelEvent::Kind::Note, at, text};
+void CommandLog::note(Clock::Duration at, std::string_view text, LogEntry::Kind kind) {
+    ChannelEvent event{kind, at, text};
     append(event);
 }
 
@@ -55,6 +55,8 @@ std::string_view directionText(LogEntry::Kind kind) {
             return "Not sent";
         case LogEntry::Kind::Note:
             return "Note";
+        case LogEntry::Kind::Check:
+            return "Check";
     }
     return {};
 }

@@ -45,8 +45,9 @@ public:
 
     void append(const ChannelEvent& event);
     // A line of the program's own between the exchanges (what a patch was, why one was refused);
-    // `at` is the channel clock's time.
-    void note(Clock::Duration at, std::string_view text);
+    // `at` is the channel clock's time. A check row (a patch read back) is a note of kind Check.
+    void note(Clock::Duration at, std::string_view text,
+              LogEntry::Kind kind = LogEntry::Kind::Note);
     void clear();
 
     std::size_t size() const { return m_entries.size(); }
