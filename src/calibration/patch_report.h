@@ -25,7 +25,8 @@ struct PatchReportRow {
     // The clamped levels at the patch's depth: the codes sent are these in 10-bit terms, and the
     // expected analyzer codes are these too.
     std::array<std::int16_t, 3> levels{};
-    std::array<std::int64_t, 3> measured{};
+    // Saturated to 32 bits: no analyzer's code comes near, and the row stays small.
+    std::array<std::int32_t, 3> measured{};
     std::uint8_t bits = 10;
     std::uint8_t analyzerDepth = 0;
     bool rgbInput = true;
@@ -37,7 +38,7 @@ struct PatchReportRow {
 
 class PatchReport {
 public:
-    // About 80 bytes a row: a day of patches at one a second stays under ten megabytes.
+    // 64 bytes a row: a day of patches at one a second stays under ten megabytes.
     static constexpr std::size_t kCapacity = 100'000;
 
     explicit PatchReport(Clock::Duration start) : m_start(start) {}

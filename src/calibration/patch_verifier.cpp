@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "analyzer/result_export.h"
 #include "files/atomic_write.h"
@@ -169,7 +170,7 @@ void PatchVerifier::check(const ShownPatch& shown) {
 
     if (!comparison) {
         ++m_counts.noReply;
-        say(std::string(kNoReplyText), shown.number, why);
+        say(std::string(kNoReplyText), shown.number, why, why);
         return;
     }
     const bool rgb = input->rgb;
@@ -177,19 +178,25 @@ void PatchVerifier::check(const ShownPatch& shown) {
                                   std::to_string(input->depth) + "-bit analyzer)";
     switch (comparison->status) {
         case CheckStatus::Verified:
-            say("verified", shown.number, valuesText(*comparison, rgb) + depthText);
+            // A long session logs one of these per patch: the row says the least that is still the
+            // whole verdict.
+            say("verified", shown.number, valuesText(*comparison, rgb) + depthText,
+                "measured " + tripleText(comparison->measured));
             break;
-        case CheckStatus::Mismatch:
+        case CheckStatus::Mismatch: {
             ++m_counts.mismatched;
-            say("mismatch", shown.number, valuesText(*comparison, rgb) + depthText);
+            const std::string detail = valuesText(*comparison, rgb) + depthText;
+            say("mismatch", shown.number, detail, detail);
             break;
+        }
         case CheckStatus::NotCompared:
-        case CheckStatus::NoReply:
+        case CheckStatus::NoReply: {
             ++m_counts.notCompared;
-            say("not compared", shown.number,
-                std::string(kNotComparedReason) + ", measured " + tripleText(comparison->measured) +
-                    depthText);
+            const std::string detail = std::string(kNotComparedReason) + ", measured " +
+                                       tripleText(comparison->measured) + depthText;
+            say("not compared", shown.number, detail, detail);
             break;
+        }
     }
 }
 
@@ -208,7 +215,11 @@ void PatchVerifier::record(const ShownPatch& shown, const PatchComparison* compa
         row.status = comparison->status;
         row.rgbInput = input->rgb;
         row.analyzerDepth = static_cast<std::uint8_t>(input->depth);
-        row.measured = comparison->measured;
+        for (std::size_t c = 0; c < 3; ++c) {
+            row.measured[c] = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                comparison->measured[c], std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max()));
+        }
         for (int c = 0; c < 3; ++c) {
             if (comparison->compared[static_cast<std::size_t>(c)]) {
                 row.comparedMask = static_cast<std::uint8_t>(row.comparedMask | (1U << c));
@@ -229,9 +240,10 @@ std::string PatchVerifier::countsText() const {
     return text;
 }
 
-void PatchVerifier::say(const std::string& verdict, int number, const std::string& detail) {
+void PatchVerifier::say(const std::string& verdict, int number, const std::string& detail,
+                        const std::string& logDetail) {
     const std::string patch = "patch " + std::to_string(number);
-    m_log.note(m_channel.clock().now(), patch + ' ' + verdict + ": " + detail,
+    m_log.note(m_channel.clock().now(), patch + ' ' + verdict + ": " + logDetail,
                LogEntry::Kind::Check);
     m_panel.Check_LBL.setText(verdict + ": " + detail + " (" + patch + "; " + countsText() + ')');
     updateVisibility();

@@ -65,7 +65,9 @@ private:
     void startSession();
     void record(const ShownPatch& shown, const PatchComparison* comparison,
                 const std::optional<AnalyzerInput>& input);
-    void say(const std::string& verdict, int number, const std::string& detail);
+    // The verdict with `detail` in the check line and `logDetail` in the command log's Check row.
+    void say(const std::string& verdict, int number, const std::string& detail,
+             const std::string& logDetail);
     std::string countsText() const;
     void updateVisibility();
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "link/clock.h"
@@ -10,7 +11,7 @@
 namespace kvr {
 
 struct ChannelEvent {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         Sent,       // text: the frame written, its CR included
         Reply,      // text: the complete reply; roundTrip from the write to its last character
         TimedOut,   // text: what arrived before the time-out; roundTrip: the time waited

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include "link/command_channel.h"
 #include "link/visible_text.h"
@@ -23,7 +24,9 @@ void CommandLog::append(const ChannelEvent& event) {
     entry.kind = event.kind;
     const std::size_t kept = std::min(event.text.size(), kMaxTextBytes);
     entry.text.assign(event.text.substr(0, kept));
-    entry.omitted = event.text.size() - kept + event.dropped;
+    const std::size_t omitted = event.text.size() - kept + event.dropped;
+    entry.omitted = static_cast<std::uint32_t>(
+        std::min<std::size_t>(omitted, std::numeric_limits<std::uint32_t>::max()));
     if (event.kind == LogEntry::Kind::Reply || event.kind == LogEntry::Kind::TimedOut) {
         entry.roundTrip = event.roundTrip;
     }

@@ -18,17 +18,19 @@ namespace kvr {
 
 class CommandChannel;
 
+// A hundred thousand of these are kept: the members are ordered and sized so that one takes 64
+// bytes, not 72.
 struct LogEntry {
     using Kind = ChannelEvent::Kind;
 
     Clock::Duration sinceStart{};
-    Kind kind = Kind::Sent;
     // The raw characters, at most CommandLog::kMaxTextBytes of them.
     std::string text;
-    // Characters received or sent beyond `text` and not kept.
-    std::size_t omitted = 0;
     // Replies and time-outs: the time from the write to the end of the wait.
     std::optional<Clock::Duration> roundTrip;
+    // Characters received or sent beyond `text` and not kept (saturated).
+    std::uint32_t omitted = 0;
+    Kind kind = Kind::Sent;
 };
 
 class CommandLog {

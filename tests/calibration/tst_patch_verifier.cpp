@@ -123,8 +123,7 @@ void TestPatchVerifier::verdict_inCheckLineAndLog_data() {
                                << 0
                                << "verified: expected 940,64,512 measured 940,64,512 (RGB 12-bit "
                                   "analyzer) (patch 1; 1 checked, 0 mismatched, 0 no reply)"
-                               << "patch 1 verified: expected 940,64,512 measured 940,64,512 "
-                                  "(RGB 12-bit analyzer)"
+                               << "patch 1 verified: measured 940,64,512"
                                << "verified";
     QTest::newRow("device under test at 0.9")
         << "230 1843 3384\r\nOK\r\n"
@@ -138,7 +137,7 @@ void TestPatchVerifier::verdict_inCheckLineAndLog_data() {
         << 1
         << "verified: expected 940,64,512 measured 941,65,511 (RGB 12-bit analyzer) (patch 1; 1 "
            "checked, 0 mismatched, 0 no reply)"
-        << "patch 1 verified: expected 940,64,512 measured 941,65,511 (RGB 12-bit analyzer)"
+        << "patch 1 verified: measured 941,65,511"
         << "verified";
     QTest::newRow("error reply: no reply, not a measurement of zeros")
         << "ER 01\r\n"
@@ -247,7 +246,7 @@ void TestPatchVerifier::report_keepsTheNewestPastItsCapacity() {
     QCOMPARE(report.dropped(), std::size_t{5});
     QCOMPARE(report.rows().front().number, 6);
     // Compact: a long session's report is a few megabytes at most.
-    QVERIFY(sizeof(PatchReportRow) <= 80);
+    QVERIFY(sizeof(PatchReportRow) <= 64);
 }
 
 QTEST_APPLESS_MAIN(TestPatchVerifier)
