@@ -211,7 +211,7 @@ void PatchVerifier::record(const ShownPatch& shown, const PatchComparison* compa
     for (std::size_t c = 0; c < 3; ++c) {
         row.levels[c] = static_cast<std::int16_t>(shown.commands.levels[c]);
     }
-    if (comparison && input) {
+    if (comparison != nullptr && input) {
         row.status = comparison->status;
         row.rgbInput = input->rgb;
         row.analyzerDepth = static_cast<std::uint8_t>(input->depth);
