@@ -63,14 +63,23 @@ Replies (each line ends with CR LF; lines are ended by CR, LF is ignored):
                 input, at the analyzer depth, then OK
   UColorRGB10   OK; the next line (12 digits: red, green, blue 10-bit codes
                 of 4 digits each) sets the colour "@Cval?" measures, OK
+  UColorR10, UColorG10, UColorB10
+                OK; the next line (the 10-bit code in plain digits) sets
+                that component of the colour, OK
+  DeepColor8, DeepColor10, DeepColor12
+                OK; the output depth for RGB and YCbCr 4:4:4 outputs
+  YCC422B8, YCC422B10 then YCbCr422
+                OK; a 4:2:2 output at that depth (deep colour does not
+                apply until RGBVideo, RGBPC or YCbCr444)
   other lines   OK
   a line longer than 4096 bytes is answered ER 02 and discarded.
 
-The analyzer sees the generator's colour through the cable: 10-bit codes
-scaled to the analyzer depth (x4 at 12 bits, /4 rounded at 8 bits), after the
-device under test, clamped to the depth's range. For YCbCr input the codes are
-converted with BT.709 coefficients to video-range Y, Cb, Cr. The colour is
-black until the first "UColorRGB10".
+The analyzer sees the generator's colour through the cable. The generator
+starts at 12-bit deep colour; an 8-bit output drops the two low bits of each
+10-bit code. The codes are scaled to the analyzer depth (x4 at 12 bits, /4
+rounded at 8 bits), after the device under test, clamped to the depth's
+range. For YCbCr input the codes are converted with BT.709 coefficients to
+video-range Y, Cb, Cr. The colour is black until the first colour command.
 )";
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace emu {
 namespace {
@@ -42,16 +43,16 @@ UnitModel::UnitModel(const Options& options, std::uint64_t seed)
 
 std::string UnitModel::answer(const ReceivedLine& line) {
     if (line.overLong) {
-        m_expectColourLine = false;
+        m_expectColourLine = ColourLine::None;
         return kTooLong;
     }
     const auto& errorOn = m_options.errorOn;
     const bool refused = std::find(errorOn.begin(), errorOn.end(), line.text) != errorOn.end();
-    if (m_expectColourLine) {
-        m_expectColourLine = false;
+    if (m_expectColourLine != ColourLine::None) {
+        const ColourLine kind = std::exchange(m_expectColourLine, ColourLine::None);
         if (refused)
             return kRefused;
-        takeColourLine(line.text);
+        takeColourLine(kind, line.text);
         return kOk;
     }
     if (refused)
@@ -74,16 +75,61 @@ std::string UnitModel::answerCommand(const std::string& command) {
     if (command == "@BitDepth?")
         return dataReply(std::to_string(m_options.depth));
     if (command == "@Cval?") {
-        const auto values = m_analyzer.measure(m_colour);
+        const auto values = m_analyzer.measure(outputColour());
         return dataReply(std::to_string(values[0]) + ' ' + std::to_string(values[1]) + ' ' +
                          std::to_string(values[2]));
     }
     if (command == kColourCommand)
-        m_expectColourLine = true;
+        m_expectColourLine = ColourLine::Joined;
+    else if (command == "UColorR10")
+        m_expectColourLine = ColourLine::Red;
+    else if (command == "UColorG10")
+        m_expectColourLine = ColourLine::Green;
+    else if (command == "UColorB10")
+        m_expectColourLine = ColourLine::Blue;
+    else
+        takeOutputCommand(command);
     return kOk;
 }
 
-void UnitModel::takeColourLine(const std::string& line) {
+void UnitModel::takeOutputCommand(const std::string& command) {
+    if (command == "DeepColor8")
+        m_deepColourBits = 8;
+    else if (command == "DeepColor10")
+        m_deepColourBits = 10;
+    else if (command == "DeepColor12")
+        m_deepColourBits = 12;
+    else if (command == "YCC422B8")
+        m_pending422Bits = 8;
+    else if (command == "YCC422B10")
+        m_pending422Bits = 10;
+    else if (command == "YCbCr422")
+        m_422Bits = m_pending422Bits;
+    else if (command == "YCbCr444" || command == "RGBVideo" || command == "RGBPC")
+        m_422Bits = 0;
+}
+
+Rgb10 UnitModel::outputColour() const {
+    const int bits = m_422Bits != 0 ? m_422Bits : m_deepColourBits;
+    if (bits >= 10)
+        return m_colour;
+    // An 8-bit output drops the two low bits of each 10-bit code.
+    return {m_colour.red & ~3, m_colour.green & ~3, m_colour.blue & ~3};
+}
+
+void UnitModel::takeColourLine(ColourLine kind, const std::string& line) {
+    if (kind != ColourLine::Joined) {
+        // One component: its code in plain digits, 0 to 1023.
+        if (line.empty() || line.size() > 4)
+            return;
+        const int code = code10(line);
+        if (code < 0)
+            return;
+        (kind == ColourLine::Red     ? m_colour.red
+         : kind == ColourLine::Green ? m_colour.green
+                                     : m_colour.blue) = code;
+        return;
+    }
     if (line.size() != 12)
         return;
     const int red = code10(line.substr(0, 4));

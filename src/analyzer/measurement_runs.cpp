@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analyzer/analyzer_query.h"
 #include "analyzer/result_table.h"
 #include "link/unit_contract.h"
 #include "panel/number_text.h"
@@ -10,10 +11,6 @@
 namespace kvr {
 
 namespace {
-
-constexpr std::string_view kInTypeQuery = "@InType?";
-constexpr std::string_view kBitDepthQuery = "@BitDepth?";
-constexpr std::string_view kMeasureQuery = "@Cval?";
 
 // Which of red, green and blue each colour of the Colors run lights, in run order.
 struct ColourMix {
@@ -67,34 +64,17 @@ DisplayDepth MeasurementRuns::displayDepth() const {
     }
 }
 
-MeasurementRuns::Answer MeasurementRuns::ask(std::string_view query) {
-    // In demo mode nothing is sent: the reply text is whatever an earlier exchange left.
-    if (!m_channel.Authorized()) {
-        return {StepStatus::NoReply, {}};
-    }
-    m_channel.SendCommand(query);
-    // A time-out, or a link that is down: no reply, whatever part of one may have come.
-    if (!m_channel.ReplyReceived()) {
-        return {StepStatus::NoReply, {}};
-    }
-    const std::string& reply = m_channel.Reply();
-    if (isErrorReply(reply)) {
-        return {StepStatus::Error, firstReplyLine(reply)};
-    }
-    return {StepStatus::Ok, reply};
-}
-
 MeasurementRuns::Start MeasurementRuns::beginRun(RunKind kind) {
     Start start{};
     start.usbDepth = m_panel.USBRes_RB.isSelected(0) ? 8 : 10;
     // Unanswered, the input counts as YCbCr and the depth as unknown, as for an empty answer.
-    const Answer inType = ask(kInTypeQuery);
+    const AnalyzerAnswer inType = askAnalyzer(m_channel, kInTypeQuery);
     start.rgb = inType.status == StepStatus::Ok && isRgbInput(inType.reply);
     m_results.start(
         kind, start.usbDepth, start.rgb,
         namesOf(start.rgb ? (kind == RunKind::Colors ? kRgbColourOrder : kRgbAnalyzerOrder)
                           : kYCbCrOrder));
-    const Answer depth = ask(kBitDepthQuery);
+    const AnalyzerAnswer depth = askAnalyzer(m_channel, kBitDepthQuery);
     start.analyzerDepth = depth.status == StepStatus::Ok ? analyzerDepth(depth.reply) : 0;
     m_results.setAnalyzerDepth(start.analyzerDepth);
     return start;
@@ -108,7 +88,7 @@ void MeasurementRuns::setColour(int red, int green, int blue, int usbDepth) {
 std::optional<std::array<std::int64_t, 3>> MeasurementRuns::measure(const Start& start,
                                                                     DisplayDepth display,
                                                                     RunStep& step) {
-    const Answer answer = ask(kMeasureQuery);
+    const AnalyzerAnswer answer = askAnalyzer(m_channel, kMeasureQuery);
     step.status = answer.status;
     if (answer.status != StepStatus::Ok) {
         step.errorReply = answer.status == StepStatus::Error ? answer.reply : std::string();

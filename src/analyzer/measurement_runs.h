@@ -42,13 +42,6 @@ private:
         bool rgb;
         int analyzerDepth;
     };
-    // What an analyzer query got: the reply when answered, the unit's error text, or nothing.
-    struct Answer {
-        StepStatus status;
-        std::string reply;
-    };
-    // Asks the analyzer; in demo mode nothing is sent and the answer is no reply.
-    Answer ask(std::string_view query);
     // Reads the USB depth, then asks the analyzer for its input type and depth.
     Start beginRun(RunKind kind);
     UsbRange range() const;

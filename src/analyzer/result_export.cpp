@@ -85,13 +85,17 @@ std::string resultsCsv(const RunResults& results) {
     return csv;
 }
 
-std::string proposedExportName(RunKind kind, std::chrono::year_month_day today,
-                               std::string_view extension) {
+std::string proposedDatedName(std::string_view name, std::chrono::year_month_day today,
+                              std::string_view extension) {
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(today.year()),
                   static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
-    return std::string(kind == RunKind::Colors ? "colors-" : "grayscale-") + date + '.' +
-           std::string(extension);
+    return std::string(name) + '-' + date + '.' + std::string(extension);
+}
+
+std::string proposedExportName(RunKind kind, std::chrono::year_month_day today,
+                               std::string_view extension) {
+    return proposedDatedName(kind == RunKind::Colors ? "colors" : "grayscale", today, extension);
 }
 
 }  // namespace kvr

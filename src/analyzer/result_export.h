@@ -20,6 +20,10 @@ std::string resultsCsv(const RunResults& results);
 // One CSV field: quoted where it holds a comma, a quote or a line break, quotes doubled.
 std::string csvField(std::string_view text);
 
+// "patches-2026-12-13.csv": the name, the day, then the extension.
+std::string proposedDatedName(std::string_view name, std::chrono::year_month_day today,
+                              std::string_view extension);
+
 // "grayscale-2026-12-13.csv" or "colors-2026-12-13.png": the run and the day, then the extension.
 std::string proposedExportName(RunKind kind, std::chrono::year_month_day today,
                                std::string_view extension);

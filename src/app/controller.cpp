@@ -51,6 +51,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
       resultFiles(analyzer, analyzerRuns.results(), dialogs, localToday),
       patchSource(calibrationPanel, state, channel, patternModifiers, levels, history, commandLog,
                   clock),
+      patchVerifier(calibrationPanel, patchSource, channel, commandLog, dialogs, localToday),
       calibration(
           calibrationPanel, patchSource, m_calibrationRetryTimer,
           calibrationConnection ? std::move(calibrationConnection) : makeOfflineConnection()),

@@ -17,6 +17,7 @@
 #include "calibration/calibration_client.h"
 #include "calibration/calibration_panel.h"
 #include "calibration/patch_source.h"
+#include "calibration/patch_verifier.h"
 #include "hdr/colour_space.h"
 #include "hdr/hdr_modes.h"
 #include "hdr/hdr_panel.h"
@@ -97,6 +98,7 @@ public:
     ResultFiles resultFiles;
     CalibrationPanel calibrationPanel;
     PatchSource patchSource;
+    PatchVerifier patchVerifier;
     CalibrationClient calibration;
 
     // The whole opening, in order: find the unit (port scan, firmware gate, identity), restore the

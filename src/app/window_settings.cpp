@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "calibration/patch_verifier.h"
+
 namespace kvr {
 
 namespace {
@@ -11,6 +13,10 @@ namespace {
 // Each key once; a renamed key would lose what users have set.
 constexpr const char* kCalibrationHostKey = "Calibration/host";
 constexpr const char* kCalibrationPortKey = "Calibration/port";
+constexpr const char* kVerifyPatchesKey = "Calibration/verifyPatches";
+constexpr bool kVerifyPatchesDefault = false;
+constexpr const char* kCheckToleranceKey = "Calibration/checkTolerance";
+constexpr int kCheckToleranceDefault = 0;
 constexpr const char* kCommandLogVisibleKey = "CommandLog/visible";
 constexpr bool kCommandLogVisibleDefault = false;
 constexpr const char* kGeometryKey = "Window/geometry";
@@ -46,6 +52,25 @@ std::uint16_t WindowSettings::calibrationPort(std::uint16_t fallback) const {
 void WindowSettings::setCalibrationAddress(const QString& host, std::uint16_t port) {
     m_store->setValue(kCalibrationHostKey, host);
     m_store->setValue(kCalibrationPortKey, port);
+}
+
+bool WindowSettings::verifyPatches() const {
+    return m_store->value(kVerifyPatchesKey, kVerifyPatchesDefault).toBool();
+}
+
+void WindowSettings::setVerifyPatches(bool on) {
+    m_store->setValue(kVerifyPatchesKey, on);
+}
+
+int WindowSettings::checkTolerance() const {
+    bool number = false;
+    const int codes = m_store->value(kCheckToleranceKey).toInt(&number);
+    return number && codes >= 0 && codes <= PatchVerifier::kMaxTolerance ? codes
+                                                                         : kCheckToleranceDefault;
+}
+
+void WindowSettings::setCheckTolerance(int codes) {
+    m_store->setValue(kCheckToleranceKey, codes);
 }
 
 bool WindowSettings::commandLogVisible() const {

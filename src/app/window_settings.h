@@ -34,6 +34,13 @@ public:
     QString calibrationHost(const QString& fallback) const;
     std::uint16_t calibrationPort(std::uint16_t fallback) const;
     void setCalibrationAddress(const QString& host, std::uint16_t port);
+    // Calibration > Verify Patches with the Analyzer: off until the user turns it on.
+    bool verifyPatches() const;
+    void setVerifyPatches(bool on);
+    // The connect dialog's tolerance of the check, in codes: 0 until the user sets one; a stored
+    // value that is not a count of codes reads as 0.
+    int checkTolerance() const;
+    void setCheckTolerance(int codes);
 
     // View > Command Log: hidden at the first start.
     bool commandLogVisible() const;

@@ -46,7 +46,7 @@ void PatchSource::receive(std::string message) {
 }
 
 void PatchSource::enqueue(std::string message) {
-    m_waiting.push_back(std::move(message));
+    m_waiting.push_back({std::move(message), m_clock.now()});
     if (m_waiting.size() > kMaxWaiting) {
         m_waiting.pop_front();
         ++m_dropped;
@@ -67,14 +67,14 @@ void PatchSource::showWaiting() {
                  std::to_string(kMaxWaiting) + " were waiting; the oldest go first)");
             m_dropped = 0;
         }
-        const std::string next = std::move(m_waiting.front());
+        const Waiting next = std::move(m_waiting.front());
         m_waiting.pop_front();
-        show(next);
+        show(next.message, next.received);
     }
     m_sending = false;
 }
 
-void PatchSource::show(std::string_view message) {
+void PatchSource::show(std::string_view message, Clock::Duration received) {
     const PatchRead read = readPatch(message);
     if (!read.patch) {
         m_lastPatch = "patch refused: " + read.problem;
@@ -105,6 +105,7 @@ void PatchSource::show(std::string_view message) {
     note(logLine);
     refreshStatus();
     apply(commands);
+    patchShown.notify(ShownPatch{m_count, patch, commands, received, m_clock.now()});
 }
 
 void PatchSource::apply(const PatchCommands& commands) {

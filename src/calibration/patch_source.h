@@ -14,11 +14,22 @@
 #include "link/clock.h"
 #include "link/command_channel.h"
 #include "link/command_log.h"
+#include "panel/notifier.h"
 #include "patterns/pattern_modifiers.h"
 #include "state/generator_state.h"
 #include "userlevels/user_levels.h"
 
 namespace kvr {
+
+// A patch whose commands have just been sent, as the source tells its observers.
+struct ShownPatch {
+    int number = 0;  // since the last connection, from 1
+    const Patch& patch;
+    const PatchCommands& commands;
+    // The channel clock's times: when the message was in hand, and when its last line was answered.
+    Clock::Duration received{};
+    Clock::Duration shown{};
+};
 
 class PatchSource {
 public:
@@ -50,10 +61,17 @@ public:
     void resetCount() {
         m_count = 0;
         m_lastPatch.clear();
+        sessionStarted.notify();
     }
 
+    // A new connection begins a new session of patches.
+    Notifier<> sessionStarted;
+    // After each patch's commands, before the next message is taken; the patch stays shown whatever
+    // an observer does.
+    Notifier<const ShownPatch&> patchShown;
+
 private:
-    void show(std::string_view message);
+    void show(std::string_view message, Clock::Duration received);
     void apply(const PatchCommands& commands);
     void refreshStatus();
 
@@ -65,7 +83,11 @@ private:
     HistoryList& m_history;
     CommandLog& m_log;
     Clock& m_clock;
-    std::deque<std::string> m_waiting;
+    struct Waiting {
+        std::string message;
+        Clock::Duration received;
+    };
+    std::deque<Waiting> m_waiting;
     // Dropped from the queue since the last patch shown: the gap the next one's log row names.
     std::size_t m_dropped = 0;
     bool m_sending = false;

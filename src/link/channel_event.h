@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "link/clock.h"
@@ -10,13 +11,14 @@
 namespace kvr {
 
 struct ChannelEvent {
-    enum class Kind {
+    enum class Kind : std::uint8_t {
         Sent,       // text: the frame written, its CR included
         Reply,      // text: the complete reply; roundTrip from the write to its last character
         TimedOut,   // text: what arrived before the time-out; roundTrip: the time waited
         PortError,  // text: the port-error message
         NotSent,    // text: the frame that was not written because the port has failed
         Note,       // text: what a feature adds to the log about the exchanges it makes
+        Check,      // text: a feature's verdict on what the unit did (a patch read back)
     };
 
     Kind kind;

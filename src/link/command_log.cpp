@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include "link/command_channel.h"
 #include "link/visible_text.h"
@@ -23,15 +24,17 @@ void CommandLog::append(const ChannelEvent& event) {
     entry.kind = event.kind;
     const std::size_t kept = std::min(event.text.size(), kMaxTextBytes);
     entry.text.assign(event.text.substr(0, kept));
-    entry.omitted = event.text.size() - kept + event.dropped;
+    const std::size_t omitted = event.text.size() - kept + event.dropped;
+    entry.omitted = static_cast<std::uint32_t>(
+        std::min<std::size_t>(omitted, std::numeric_limits<std::uint32_t>::max()));
     if (event.kind == LogEntry::Kind::Reply || event.kind == LogEntry::Kind::TimedOut) {
         entry.roundTrip = event.roundTrip;
     }
     changed.notify();
 }
 
-void CommandLog::note(Clock::Duration at, std::string_view text) {
-    ChannelEvent event{ChannelEvent::Kind::Note, at, text};
+void CommandLog::note(Clock::Duration at, std::string_view text, LogEntry::Kind kind) {
+    ChannelEvent event{kind, at, text};
     append(event);
 }
 
@@ -55,6 +58,8 @@ std::string_view directionText(LogEntry::Kind kind) {
             return "Not sent";
         case LogEntry::Kind::Note:
             return "Note";
+        case LogEntry::Kind::Check:
+            return "Check";
     }
     return {};
 }

@@ -18,17 +18,19 @@ namespace kvr {
 
 class CommandChannel;
 
+// A hundred thousand of these are kept: the members are ordered and sized so that one takes 64
+// bytes, not 72.
 struct LogEntry {
     using Kind = ChannelEvent::Kind;
 
     Clock::Duration sinceStart{};
-    Kind kind = Kind::Sent;
     // The raw characters, at most CommandLog::kMaxTextBytes of them.
     std::string text;
-    // Characters received or sent beyond `text` and not kept.
-    std::size_t omitted = 0;
     // Replies and time-outs: the time from the write to the end of the wait.
     std::optional<Clock::Duration> roundTrip;
+    // Characters received or sent beyond `text` and not kept (saturated).
+    std::uint32_t omitted = 0;
+    Kind kind = Kind::Sent;
 };
 
 class CommandLog {
@@ -45,8 +47,9 @@ public:
 
     void append(const ChannelEvent& event);
     // A line of the program's own between the exchanges (what a patch was, why one was refused);
-    // `at` is the channel clock's time.
-    void note(Clock::Duration at, std::string_view text);
+    // `at` is the channel clock's time. A check row (a patch read back) is a note of kind Check.
+    void note(Clock::Duration at, std::string_view text,
+              LogEntry::Kind kind = LogEntry::Kind::Note);
     void clear();
 
     std::size_t size() const { return m_entries.size(); }

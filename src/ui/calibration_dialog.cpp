@@ -8,10 +8,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "calibration/patch_verifier.h"
+
 namespace kvr {
 
 CalibrationDialog::CalibrationDialog(const CalibrationAddress& proposed, QWidget* parent)
-    : QDialog(parent), m_host(new QLineEdit(proposed.host, this)), m_port(new QSpinBox(this)) {
+    : QDialog(parent),
+      m_host(new QLineEdit(proposed.host, this)),
+      m_port(new QSpinBox(this)),
+      m_tolerance(new QSpinBox(this)) {
     setObjectName(QStringLiteral("CalibrationDialog"));
     setWindowTitle(QStringLiteral("Connect to Calibration Software"));
     auto* column = new QVBoxLayout(this);
@@ -29,6 +34,14 @@ CalibrationDialog::CalibrationDialog(const CalibrationAddress& proposed, QWidget
     m_port->setValue(proposed.port);
     form->addRow(QStringLiteral("&Host:"), m_host);
     form->addRow(QStringLiteral("&Port:"), m_port);
+    m_tolerance->setObjectName(QStringLiteral("CheckTolerance"));
+    m_tolerance->setRange(0, PatchVerifier::kMaxTolerance);
+    m_tolerance->setValue(proposed.tolerance);
+    m_tolerance->setSuffix(QStringLiteral(" codes"));
+    m_tolerance->setToolTip(
+        QStringLiteral("With Verify Patches with the Analyzer on, a patch whose measured codes "
+                       "differ from the expected ones by no more than this is verified."));
+    form->addRow(QStringLiteral("Check &tolerance:"), m_tolerance);
     column->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -44,7 +57,8 @@ CalibrationDialog::CalibrationDialog(const CalibrationAddress& proposed, QWidget
 }
 
 CalibrationAddress CalibrationDialog::address() const {
-    return {m_host->text().trimmed(), static_cast<std::uint16_t>(m_port->value())};
+    return {m_host->text().trimmed(), static_cast<std::uint16_t>(m_port->value()),
+            m_tolerance->value()};
 }
 
 std::optional<CalibrationAddress> askCalibrationAddress(const CalibrationAddress& proposed,

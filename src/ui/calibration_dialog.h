@@ -1,4 +1,5 @@
-// "Connect to Calibration Software...": asks for the address of the calibration software's server.
+// "Connect to Calibration Software...": asks for the address of the calibration software's server,
+// and how far a patch read back through the analyzer may be off.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,8 @@ namespace kvr {
 struct CalibrationAddress {
     QString host;
     std::uint16_t port = 0;
+    // Codes a patch read back through the analyzer may be off by and still be verified.
+    int tolerance = 0;
 };
 
 class CalibrationDialog final : public QDialog {
@@ -29,6 +32,7 @@ public:
 private:
     QLineEdit* m_host = nullptr;
     QSpinBox* m_port = nullptr;
+    QSpinBox* m_tolerance = nullptr;
     QPushButton* m_connect = nullptr;
 };
 

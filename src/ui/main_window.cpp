@@ -43,6 +43,7 @@ MainWindow::MainWindow(Controller& controller, QWidget* parent)
     buildContent();
     buildCommandLog();
     connectMenus();
+    restoreCalibrationChoices();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     restoreLayout();
 }
@@ -55,6 +56,8 @@ void MainWindow::buildContent() {
     factory.binder().bind(m_menus.disconnectCalibration,
                           m_controller.calibrationPanel.DisconnectCalibration);
     factory.binder().bind(m_menus.recordPatches, m_controller.calibrationPanel.RecordPatches);
+    factory.binder().bind(m_menus.verifyPatches, m_controller.calibrationPanel.VerifyPatches);
+    factory.binder().bind(m_menus.savePatchReport, m_controller.calibrationPanel.SavePatchReport);
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("Content"));
@@ -62,8 +65,8 @@ void MainWindow::buildContent() {
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kMargin, 12, kMargin, 0);
     column->setSpacing(10);
-    column->addWidget(buildStatusArea(
-        m_controller.state, m_controller.calibrationPanel.Calibration_LBL, factory, content));
+    column->addWidget(
+        buildStatusArea(m_controller.state, m_controller.calibrationPanel, factory, content));
 
     m_tabs = new QTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("Tabs"));
@@ -95,6 +98,13 @@ void MainWindow::buildCommandLog() {
     m_menus.view->addAction(m_commandLog->toggleViewAction());
     connect(m_commandLog->toggleViewAction(), &QAction::triggered, this,
             [this] { rememberCommandLogVisibility(); });
+}
+
+void MainWindow::restoreCalibrationChoices() {
+    if (const auto settings = windowSettings()) {
+        m_controller.calibrationPanel.VerifyPatches.setChecked(settings->verifyPatches());
+        m_controller.patchVerifier.setTolerance(settings->checkTolerance());
+    }
 }
 
 std::optional<WindowSettings> MainWindow::windowSettings() const {
@@ -143,6 +153,12 @@ void MainWindow::connectMenus() {
     connect(m_menus.saveHistory, &QAction::triggered, this, &MainWindow::onSaveHistory);
     connect(m_menus.connectCalibration, &QAction::triggered, this,
             &MainWindow::onConnectCalibration);
+    // Remembered the moment it is chosen, as the View menu's choices are.
+    connect(m_menus.verifyPatches, &QAction::triggered, this, [this] {
+        if (auto settings = windowSettings()) {
+            settings->setVerifyPatches(m_controller.calibrationPanel.VerifyPatches.isChecked());
+        }
+    });
     connect(m_menus.about, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_menus.quit, &QAction::triggered, this, &QWidget::close);
 }
@@ -166,7 +182,8 @@ void MainWindow::onSaveHistory() {
 void MainWindow::onConnectCalibration() {
     auto settings = windowSettings();
     CalibrationAddress proposed{QString::fromLatin1(CalibrationClient::kDefaultHost),
-                                CalibrationClient::kDefaultPort};
+                                CalibrationClient::kDefaultPort,
+                                m_controller.patchVerifier.tolerance()};
     if (settings) {
         proposed.host = settings->calibrationHost(proposed.host);
         proposed.port = settings->calibrationPort(proposed.port);
@@ -177,7 +194,9 @@ void MainWindow::onConnectCalibration() {
     }
     if (settings) {
         settings->setCalibrationAddress(chosen->host, chosen->port);
+        settings->setCheckTolerance(chosen->tolerance);
     }
+    m_controller.patchVerifier.setTolerance(chosen->tolerance);
     m_controller.calibration.connectTo(chosen->host.toStdString(), chosen->port);
 }
 

@@ -57,6 +57,8 @@ private:
     void buildContent();
     void buildCommandLog();
     void connectMenus();
+    // Calibration > Verify Patches and the check's tolerance as the user last left them.
+    void restoreCalibrationChoices();
     // The window's own settings beside the preferences file; none when there is no such folder.
     std::optional<WindowSettings> windowSettings() const;
     void rememberCommandLogVisibility() const;

@@ -121,6 +121,12 @@ void addCalibrationMenu(QMenuBar* bar, MenuBarActions& result) {
     result.recordPatches = calibration->addAction(QStringLiteral("Record Patches in History"));
     result.recordPatches->setObjectName(QStringLiteral("RecordPatches"));
     result.recordPatches->setCheckable(true);
+    result.verifyPatches =
+        calibration->addAction(QStringLiteral("Verify Patches with the Analyzer"));
+    result.verifyPatches->setObjectName(QStringLiteral("VerifyPatches"));
+    result.verifyPatches->setCheckable(true);
+    result.savePatchReport = calibration->addAction(QStringLiteral("Save Patch Report..."));
+    result.savePatchReport->setObjectName(QStringLiteral("SavePatchReport"));
 }
 
 void addHelpMenu(QMenuBar* bar, MenuBarActions& result) {

@@ -30,6 +30,8 @@ struct MenuBarActions {
     QAction* connectCalibration = nullptr;
     QAction* disconnectCalibration = nullptr;
     QAction* recordPatches = nullptr;
+    QAction* verifyPatches = nullptr;
+    QAction* savePatchReport = nullptr;
     // The window adds its dock toggles here.
     QMenu* view = nullptr;
     // Every menu and submenu, for the menu-enabling pass before any of them opens.

@@ -18,6 +18,7 @@ constexpr int kBoxWidth = 390;
 constexpr int kBoxHeight = 78;
 constexpr const char* kWidestShortValue = "CbCr Only ";
 constexpr const char* kCalibrationCaption = "Calibration:";
+constexpr const char* kCheckCaption = "Check:";
 
 struct StatusRow {
     const char* caption;
@@ -71,9 +72,30 @@ QGroupBox* statusBox(const char* name, const StatusRow (&rows)[N], GeneratorStat
     return box;
 }
 
+// One caption and its value across the area, both shown only while the value's model is visible.
+void addLine(QVBoxLayout* column, const char* captionText, Label& line, const char* name,
+             const WidgetFactory& factory, QWidget* area) {
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(10, 0, 10, 0);
+    QLabel* caption = factory.text(captionText, area);
+    QLabel* value = factory.label(line, name, area);
+    describeValue(value, caption->text());
+    // A long reason must not widen the fixed-size window; the whole text stays in the tooltip.
+    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto mirror = [caption, value, &line] {
+        caption->setVisible(line.isVisible());
+        value->setToolTip(value->text());
+    };
+    caption->setVisible(line.isVisible());
+    keepWhileAlive(caption, line.changed.connect(mirror));
+    row->addWidget(caption);
+    row->addWidget(value, 1);
+    column->addLayout(row);
+}
+
 }  // namespace
 
-QWidget* buildStatusArea(GeneratorState& state, Label& calibrationLine,
+QWidget* buildStatusArea(GeneratorState& state, CalibrationPanel& calibration,
                          const WidgetFactory& factory, QWidget* parent) {
     auto* area = new QWidget(parent);
     auto* column = new QVBoxLayout(area);
@@ -85,22 +107,9 @@ QWidget* buildStatusArea(GeneratorState& state, Label& calibrationLine,
     row->addWidget(statusBox("GroupBox1", kPatternRows, state, factory, area));
     column->addLayout(row);
 
-    auto* calibration = new QHBoxLayout();
-    calibration->setContentsMargins(10, 0, 10, 0);
-    QLabel* caption = factory.text(kCalibrationCaption, area);
-    QLabel* value = factory.label(calibrationLine, "Calibration_LBL", area);
-    describeValue(value, caption->text());
-    // A long reason must not widen the fixed-size window; the whole text stays in the tooltip.
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto mirror = [caption, value, &calibrationLine] {
-        caption->setVisible(calibrationLine.isVisible());
-        value->setToolTip(value->text());
-    };
-    caption->setVisible(calibrationLine.isVisible());
-    keepWhileAlive(caption, calibrationLine.changed.connect(mirror));
-    calibration->addWidget(caption);
-    calibration->addWidget(value, 1);
-    column->addLayout(calibration);
+    addLine(column, kCalibrationCaption, calibration.Calibration_LBL, "Calibration_LBL", factory,
+            area);
+    addLine(column, kCheckCaption, calibration.Check_LBL, "Check_LBL", factory, area);
     return area;
 }
 

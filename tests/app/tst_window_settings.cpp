@@ -22,6 +22,8 @@ private slots:
     void values_comeBackInTheNextRun();
     void storedPort_outsideTcpPortsGivesTheDefault_data();
     void storedPort_outsideTcpPortsGivesTheDefault();
+    void storedTolerance_notACountOfCodesGivesZero_data();
+    void storedTolerance_notACountOfCodesGivesZero();
     void noPreferencesFile_noSettings();
 };
 
@@ -32,8 +34,12 @@ void TestWindowSettings::values_comeBackInTheNextRun() {
         QVERIFY(first.has_value());
         QCOMPARE(first->calibrationHost(QStringLiteral("fallback")), QStringLiteral("fallback"));
         QCOMPARE(first->commandLogVisible(), false);
+        QCOMPARE(first->verifyPatches(), false);
+        QCOMPARE(first->checkTolerance(), 0);
         QVERIFY(first->windowGeometry().isEmpty());
         first->setCalibrationAddress(QStringLiteral("10.0.0.7"), 20102);
+        first->setVerifyPatches(true);
+        first->setCheckTolerance(3);
         first->setCommandLogVisible(true);
         first->setWindowLayout("geometry bytes", "state bytes");
     }
@@ -42,6 +48,8 @@ void TestWindowSettings::values_comeBackInTheNextRun() {
     QCOMPARE(next->calibrationHost(QStringLiteral("fallback")), QStringLiteral("10.0.0.7"));
     QCOMPARE(next->calibrationPort(1), std::uint16_t{20102});
     QCOMPARE(next->commandLogVisible(), true);
+    QCOMPARE(next->verifyPatches(), true);
+    QCOMPARE(next->checkTolerance(), 3);
     QCOMPARE(next->windowGeometry(), QByteArray("geometry bytes"));
     QCOMPARE(next->windowState(), QByteArray("state bytes"));
 }
@@ -68,6 +76,28 @@ void TestWindowSettings::storedPort_outsideTcpPortsGivesTheDefault() {
     }
     const auto settings = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
     QCOMPARE(int{settings->calibrationPort(4242)}, expected);
+}
+
+void TestWindowSettings::storedTolerance_notACountOfCodesGivesZero_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("a count") << "12" << 12;
+    QTest::newRow("negative") << "-1" << 0;
+    QTest::newRow("past any 12-bit code") << "4096" << 0;
+    QTest::newRow("not a number") << "some" << 0;
+}
+
+void TestWindowSettings::storedTolerance_notACountOfCodesGivesZero() {
+    QFETCH(QString, stored);
+    QFETCH(int, expected);
+    QTemporaryDir folder;
+    {
+        QSettings file(folder.filePath(QString::fromLatin1(kvr::WindowSettings::kFileName)),
+                       QSettings::IniFormat);
+        file.setValue("Calibration/checkTolerance", stored);
+    }
+    const auto settings = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
+    QCOMPARE(settings->checkTolerance(), expected);
 }
 
 void TestWindowSettings::noPreferencesFile_noSettings() {

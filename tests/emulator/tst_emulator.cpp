@@ -225,6 +225,29 @@ void TestEmulator::cval_loopBackThroughCableOrDut_data() {
     QTest::newRow("non-digit value line leaves colour")
         << QStringList{} << (grey504 + QByteArrayList{"UColorRGB10", "0504O5040504"})
         << QByteArray("2016 2016 2016\r\nOK\r\n");
+    // red 721, green 66, blue 103: none a multiple of four.
+    const QByteArrayList odd{"UColorRGB10", "072100660103"};
+    QTest::newRow("8-bit deep colour drops the two low bits")
+        << QStringList{"--depth", "10"} << (QByteArrayList{"DeepColor8"} + odd)
+        << QByteArray("64 100 720\r\nOK\r\n");
+    QTest::newRow("10-bit deep colour again keeps them")
+        << QStringList{"--depth", "10"} << (QByteArrayList{"DeepColor8", "DeepColor10"} + odd)
+        << QByteArray("66 103 721\r\nOK\r\n");
+    QTest::newRow("8-bit 4:2:2 output, deep colour does not apply")
+        << QStringList{"--depth", "10"}
+        << (QByteArrayList{"YCC422B8", "YCbCr422", "DeepColor12"} + odd)
+        << QByteArray("64 100 720\r\nOK\r\n");
+    QTest::newRow("back to RGB: deep colour applies again")
+        << QStringList{"--depth", "10"}
+        << (QByteArrayList{"YCC422B8", "YCbCr422", "DeepColor12", "RGBVideo"} + odd)
+        << QByteArray("66 103 721\r\nOK\r\n");
+    QTest::newRow("field commands set one component each")
+        << QStringList{"--depth", "10"}
+        << QByteArrayList{"UColorR10", "721", "UColorG10", "66", "UColorB10", "103"}
+        << QByteArray("66 103 721\r\nOK\r\n");
+    QTest::newRow("component code above 1023 leaves it")
+        << QStringList{"--depth", "10"} << (odd + QByteArrayList{"UColorG10", "1024"})
+        << QByteArray("66 103 721\r\nOK\r\n");
     QTest::newRow("DUT gain and offset, clamped at the top")
         << QStringList{"--depth", "10", "--dut-gain", "2", "--dut-offset", "10"}
         << QByteArrayList{"UColorRGB10", "060002000100"} << QByteArray("410 210 1023\r\nOK\r\n");

@@ -189,7 +189,7 @@ void TestCommandLog::longText_keptUpToItsCapWithCountOfTheRest() {
     ChannelEvent reply{ChannelEvent::Kind::Reply, {}, flood, /*dropped=*/7, 3ms};
     rig.log.append(reply);
     QCOMPARE(rig.log.entry(0).text.size(), CommandLog::kMaxTextBytes);
-    QCOMPARE(rig.log.entry(0).omitted, std::size_t{507});
+    QCOMPARE(rig.log.entry(0).omitted, 507U);
     QVERIFY(shownText(rig.log.entry(0)).ends_with(" ... (507 more characters not kept)"));
     QCOMPARE(qs(roundTripText(rig.log.entry(0))), QStringLiteral("3.0"));
 }

@@ -78,7 +78,8 @@ void TestMenuBar::menuBar_showsMenusInOrder() {
     QCOMPARE(captionsOf(rig.menu("HelpMenu")), QStringList{"&About KVR-4100 Desktop"});
     QCOMPARE(captionsOf(rig.menu("CalibrationMenu")),
              (QStringList{"Connect to Calibration Software...", "Disconnect",
-                          "Record Patches in History"}));
+                          "Record Patches in History", "Verify Patches with the Analyzer",
+                          "Save Patch Report..."}));
     QCOMPARE(rig.window.menuActions().about->menuRole(), QAction::AboutRole);
     QCOMPARE(rig.window.menuActions().quit->menuRole(), QAction::QuitRole);
 }

@@ -1,17 +1,22 @@
 // The main window in use: user actions on the real widgets go through the panel model to the
 // handlers and the unit exactly once, and what the handlers change shows on screen.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
+#include "app/window_settings.h"
 #include "table_cells.h"
 #include "ui/about_window.h"
 #include "version.h"
@@ -31,6 +36,7 @@ private slots:
     void deleteAll_answeredDeleteAll_emptiesList();
     void popupChoice_runsHandler();
     void recordPatchesItem_andPanel_mirrorEachOther();
+    void verifyPatches_rememberedWithTheDialogsTolerance();
     void textField_andModel_mirrorEachOther();
     void commandField_returnSendsTypedCommand();
     void closing_runsShutdownOnce();
@@ -153,6 +159,43 @@ void TestWindowActions::recordPatchesItem_andPanel_mirrorEachOther() {
     QVERIFY(!item->isChecked());
     // Nothing to disconnect at the start.
     QVERIFY(!rig.window.menuActions().disconnectCalibration->isEnabled());
+}
+
+void TestWindowActions::verifyPatches_rememberedWithTheDialogsTolerance() {
+    WindowRig rig;
+    kvr::CheckBox& verify = rig.controller.calibrationPanel.VerifyPatches;
+    QAction* item = rig.window.menuActions().verifyPatches;
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QVERIFY(verify.isChecked());
+    auto settings = kvr::WindowSettings::besidePreferences(rig.controller.preferences.path());
+    QVERIFY(settings.has_value());
+    QCOMPARE(settings->verifyPatches(), true);
+
+    // The connect dialog proposes the tolerance in force and sets the one typed.
+    int proposed = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog != nullptr);
+        auto* tolerance = dialog->findChild<QSpinBox*>(QStringLiteral("CheckTolerance"));
+        QVERIFY(tolerance != nullptr);
+        proposed = tolerance->value();
+        tolerance->setValue(2);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    rig.window.menuActions().connectCalibration->trigger();
+    rig.controller.calibration.disconnect();
+    QCOMPARE(proposed, 0);
+    QCOMPARE(rig.controller.patchVerifier.tolerance(), 2);
+    QCOMPARE(settings->checkTolerance(), 2);
+
+    // The next window starts with both as they were left.
+    verify.setChecked(false);
+    rig.controller.patchVerifier.setTolerance(0);
+    kvr::MainWindow next(rig.controller);
+    QVERIFY(verify.isChecked());
+    QVERIFY(next.menuActions().verifyPatches->isChecked());
+    QCOMPARE(rig.controller.patchVerifier.tolerance(), 2);
 }
 
 void TestWindowActions::textField_andModel_mirrorEachOther() {

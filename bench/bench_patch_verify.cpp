@@ -1,0 +1,289 @@
+// bench_patch_verify: the network patch source with "Verify Patches with the Analyzer" on.
+// 1. Pacing: from a patch message in the program's hands to its verdict, through the patch source,
+//    the verifier, the channel and the QtSerialPort binding, against the raw termios round trips of
+//    the same lines (the patch's lines and its "@Cval?"), taking turns; target <= 1.25.
+// 2. Memory: the real window on an emulated unit, verifying a session of 10,000 patches sent back
+//    to back by a calibration server, against a session of 100; each session is a child process
+//    of this benchmark, which serves the patches itself so that only the program's memory counts.
+//    Peak resident memory of both is printed; target: within 10 MB.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sched.h>
+#include <sys/resource.h>
+
+#include "app/console_dialogs.h"
+#include "app/controller.h"
+#include "emulator_launch.h"
+#include "fake_calibration_server.h"
+#include "link/clock.h"
+#include "link/qt/qt_serial_port.h"
+#include "raw_termios_client.h"
+#include "ui/main_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
+constexpr double kPacingTarget = 1.25;
+constexpr double kMemoryTargetMb = 10.0;
+constexpr int kShortSession = 100;
+constexpr int kLongSession = 10'000;
+constexpr int kSessionTimeoutMs = 10 * 60 * 1000;
+
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double percentile90(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[static_cast<std::size_t>(0.9 * static_cast<double>(samples.size() - 1))];
+}
+
+std::optional<double> rawRoundTripsUs(bench::RawTermiosClient& client,
+                                      const std::vector<std::string>& lines) {
+    double sum = 0.0;
+    for (const std::string& line : lines) {
+        std::string reply;
+        const auto start = Clock::now();
+        const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
+        sum += microsecondsSince(start);
+        if (!ok) {
+            std::fprintf(stderr, "bench_patch_verify: a raw reply to %s was missing\n",
+                         line.c_str());
+            return std::nullopt;
+        }
+    }
+    return sum;
+}
+
+// A 10-bit window patch at the size marked at start (no window-size line): four lines with its
+// "@Cval?".
+std::string patchMessage(int level) {
+    return kvr::fake::patchXml({level, level, level, 10, 0.3, 0.3, 0.3286, 0.3286}).toStdString();
+}
+
+std::vector<std::string> patchLines(int level) {
+    char codes[16];
+    std::snprintf(codes, sizeof codes, "%04d%04d%04d", level, level, level);
+    return {"UColorRGB10", codes, "UColorWin", "@Cval?"};
+}
+
+bool measurePacing() {
+    constexpr int kWarmUp = 20;
+    constexpr int kPatches = 400;
+    bench::EmulatorLaunch rawUnit({});
+    bench::EmulatorLaunch programUnit({});
+    for (const bench::EmulatorLaunch* unit : {&rawUnit, &programUnit}) {
+        if (unit->devicePath().empty()) {
+            std::fprintf(stderr, "bench_patch_verify: %s\n", unit->error().c_str());
+            return false;
+        }
+    }
+    bench::RawTermiosClient client;
+    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
+        std::fprintf(stderr, "bench_patch_verify: %s\n", error.c_str());
+        return false;
+    }
+    QTemporaryDir preferences;
+    kvr::QtSerialPortBinding port({programUnit.devicePath()},
+                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
+    kvr::SteadyClock clock;
+    kvr::ConsoleDialogs dialogs;
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    controller.start();
+    if (!controller.channel.Authorized()) {
+        std::fprintf(stderr, "bench_patch_verify: the program did not find the emulated unit\n");
+        return false;
+    }
+    controller.calibrationPanel.VerifyPatches.setChecked(true);
+    controller.patchSource.resetCount();
+
+    std::vector<double> patchUs;
+    std::vector<double> rawUs;
+    for (int i = 0; i < kWarmUp + kPatches; ++i) {
+        // Levels that move every patch, all multiples of four below 1019.
+        const int level = 64 + 4 * (i % 200);
+        const std::optional<double> raw = rawRoundTripsUs(client, patchLines(level));
+        if (!raw) {
+            return false;
+        }
+        const std::string message = patchMessage(level);
+        const auto start = Clock::now();
+        controller.patchSource.receive(message);
+        const double us = microsecondsSince(start);
+        if (i >= kWarmUp) {
+            patchUs.push_back(us);
+            rawUs.push_back(*raw);
+        }
+    }
+    const auto& counts = controller.patchVerifier.counts();
+    if (counts.checked != kWarmUp + kPatches || counts.mismatched != 0 || counts.noReply != 0) {
+        std::fprintf(stderr, "bench_patch_verify: %d checked, %d mismatched, %d no reply\n",
+                     counts.checked, counts.mismatched, counts.noReply);
+        return false;
+    }
+    const double ratio = median(patchUs) / median(rawUs);
+    std::printf(
+        "patch with verification (4 lines with @Cval?), %zu patches, median (90th "
+        "percentile):\n",
+        patchUs.size());
+    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "message to its verdict", median(patchUs),
+                percentile90(patchUs));
+    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "sum of its raw round trips", median(rawUs),
+                percentile90(rawUs));
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kPacingTarget,
+                ratio <= kPacingTarget ? "PASS" : "FAIL");
+    return true;
+}
+
+// The child: the real window on its own emulated unit, connected to the benchmark's server,
+// verifying until `patches` have been checked; prints its peak resident memory in kilobytes.
+int runSession(quint16 serverPort, int patches) {
+    bench::EmulatorLaunch unit({});
+    if (unit.devicePath().empty()) {
+        std::fprintf(stderr, "bench_patch_verify: %s\n", unit.error().c_str());
+        return 1;
+    }
+    QTemporaryDir preferences;
+    kvr::QtSerialPortBinding port({unit.devicePath()}, kvr::QtSerialPortBinding::SystemPorts::Skip);
+    kvr::SteadyClock clock;
+    kvr::ConsoleDialogs dialogs;
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    kvr::MainWindow window(controller);
+    window.show();
+    controller.start();
+    if (!controller.channel.Authorized()) {
+        std::fprintf(stderr, "bench_patch_verify: the window did not find the emulated unit\n");
+        return 1;
+    }
+    controller.calibrationPanel.VerifyPatches.setChecked(true);
+    controller.calibration.connectTo("127.0.0.1", serverPort);
+    QElapsedTimer waited;
+    waited.start();
+    while (controller.patchVerifier.counts().checked < patches) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        if (waited.elapsed() > kSessionTimeoutMs) {
+            std::fprintf(stderr, "bench_patch_verify: %d of %d patches checked in time\n",
+                         controller.patchVerifier.counts().checked, patches);
+            return 1;
+        }
+    }
+    const auto& counts = controller.patchVerifier.counts();
+    if (counts.mismatched != 0 || counts.noReply != 0) {
+        std::fprintf(stderr, "bench_patch_verify: %d mismatched, %d no reply\n", counts.mismatched,
+                     counts.noReply);
+        return 1;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld\n", usage.ru_maxrss);
+    controller.calibration.disconnect();
+    return 0;
+}
+
+// Serves `patches` messages back to back to a child session and returns its peak memory in MB.
+std::optional<double> sessionPeakMb(const QString& self, int patches, double& seconds) {
+    std::vector<QByteArray> chunks;
+    chunks.reserve(static_cast<std::size_t>(patches));
+    for (int i = 0; i < patches; ++i) {
+        chunks.push_back(
+            kvr::fake::framed(QByteArray::fromStdString(patchMessage(64 + 4 * (i % 200)))));
+    }
+    kvr::fake::FakeCalibrationServer server;
+    if (!server.listen(0)) {
+        std::fprintf(stderr, "bench_patch_verify: the server cannot listen\n");
+        return std::nullopt;
+    }
+    server.setScript(std::move(chunks), 0, false);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(self, {QStringLiteral("--child-session"), QString::number(server.port()),
+                       QString::number(patches)});
+    // The server lives on this event loop: turn it until the session ends.
+    while (child.state() != QProcess::NotRunning) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    seconds = static_cast<double>(timer.elapsed()) / 1000.0;
+    bool number = false;
+    const long kb = child.readAllStandardOutput().trimmed().toLong(&number);
+    if (child.exitCode() != 0 || !number) {
+        std::fprintf(stderr, "bench_patch_verify: the %d-patch session failed\n", patches);
+        return std::nullopt;
+    }
+    return static_cast<double>(kb) / 1024.0;
+}
+
+bool measureMemory(const QString& self) {
+    double shortSeconds = 0;
+    double longSeconds = 0;
+    const auto shortMb = sessionPeakMb(self, kShortSession, shortSeconds);
+    const auto longMb = shortMb ? sessionPeakMb(self, kLongSession, longSeconds) : std::nullopt;
+    if (!shortMb || !longMb) {
+        return false;
+    }
+    const double growth = *longMb - *shortMb;
+    std::printf("peak resident memory of the window verifying a session, back to back:\n");
+    std::printf("  %6d patches %8.1f MB  (%.1f s)\n", kShortSession, *shortMb, shortSeconds);
+    std::printf("  %6d patches %8.1f MB  (%.1f s)\n", kLongSession, *longMb, longSeconds);
+    std::printf("  growth %.1f MB, target <= %.0f MB: %s\n", growth, kMemoryTargetMb,
+                growth <= kMemoryTargetMb ? "PASS" : "FAIL");
+    return true;
+}
+
+// As bench_round_trip: the program and the emulators share the CPU the bench starts on, so the
+// figures compare the software paths rather than where the scheduler put each process; --spread
+// leaves the placement to the scheduler.
+void pinToCurrentCpu() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpu = sched_getcpu();
+    CPU_SET(cpu < 0 ? 0 : cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) == 0) {
+        std::printf("bench and emulators share CPU %d (--spread to let the scheduler place them)\n",
+                    cpu < 0 ? 0 : cpu);
+    } else {
+        std::printf("could not pin to one CPU; placement left to the scheduler\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Each figure shows as it is measured, also through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    // Not "--session": QApplication takes that one for the session manager.
+    if (arguments.size() == 4 && arguments[1] == QStringLiteral("--child-session")) {
+        return runSession(static_cast<quint16>(arguments[2].toUInt()), arguments[3].toInt());
+    }
+    const bool memoryOnly = arguments.contains(QStringLiteral("--memory"));
+    if (!arguments.contains(QStringLiteral("--spread"))) {
+        pinToCurrentCpu();
+    }
+    const bool ok =
+        (memoryOnly || measurePacing()) && measureMemory(QCoreApplication::applicationFilePath());
+    return ok ? 0 : 1;
+}
