@@ -10,6 +10,7 @@
 #include "about_window.h"
 #include "analyzer_page.h"
 #include "app/controller.h"
+#include "app/startup_trace.h"
 #include "calibration_dialog.h"
 #include "command_log_dock.h"
 #include "hdr_page.h"
@@ -42,9 +43,11 @@ MainWindow::MainWindow(Controller& controller, QWidget* parent)
 
     buildContent();
     buildCommandLog();
+    markStartupPhase("command log");
     connectMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     restoreLayout();
+    markStartupPhase("layout restored");
 }
 
 void MainWindow::buildContent() {
@@ -55,6 +58,7 @@ void MainWindow::buildContent() {
     factory.binder().bind(m_menus.disconnectCalibration,
                           m_controller.calibrationPanel.DisconnectCalibration);
     factory.binder().bind(m_menus.recordPatches, m_controller.calibrationPanel.RecordPatches);
+    markStartupPhase("menu bar");
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("Content"));
@@ -64,6 +68,7 @@ void MainWindow::buildContent() {
     column->setSpacing(10);
     column->addWidget(buildStatusArea(
         m_controller.state, m_controller.calibrationPanel.Calibration_LBL, factory, content));
+    markStartupPhase("status area");
 
     m_tabs = new QTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("Tabs"));
@@ -71,13 +76,17 @@ void MainWindow::buildContent() {
     m_tabs->setUsesScrollButtons(false);
     m_tabs->addTab(buildUserValuesPage(m_controller.userLevels, m_controller.history, factory),
                    QString::fromLatin1(texts::kTabUserValues));
+    markStartupPhase("tab User Values");
     m_tabs->addTab(buildHdrPage(m_controller.hdr, m_controller.state, factory),
                    QString::fromLatin1(texts::kTabHdr));
+    markStartupPhase("tab HDR");
     m_tabs->addTab(buildAnalyzerPage(m_controller.analyzer, m_controller.analyzerRuns.results(),
                                      m_controller.resultFiles, factory),
                    QString::fromLatin1(texts::kTabAnalyzer));
+    markStartupPhase("tab Analyzer");
     m_tabs->addTab(buildUsbPage(m_controller.link, m_controller.console, factory),
                    QString::fromLatin1(texts::kTabUsb));
+    markStartupPhase("tab USB");
     m_tabs->setCurrentIndex(0);
     column->addWidget(m_tabs);
     column->addStretch(1);
@@ -200,6 +209,14 @@ void MainWindow::shutDownOnce() {
     rememberCommandLogVisibility();
     rememberLayout();
     m_controller.shutdown();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        markStartupPhase("first paint");
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

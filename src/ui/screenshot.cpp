@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/startup_trace.h"
 #include "main_window.h"
 
 namespace kvr {
@@ -39,6 +40,7 @@ void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
         // What the clicks changed is laid out before the picture is taken.
         QCoreApplication::processEvents();
         const bool saved = window.grab().save(request.path, "PNG");
+        markStartupPhase("picture saved");
         if (!saved) {
             std::fprintf(stderr, "could not write the screenshot to %s\n",
                          qPrintable(request.path));
