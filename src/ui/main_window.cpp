@@ -14,6 +14,7 @@
 #include "calibration_dialog.h"
 #include "command_log_dock.h"
 #include "hdr_page.h"
+#include "lazy_page.h"
 #include "status_area.h"
 #include "usb_page.h"
 #include "user_values_page.h"
@@ -77,17 +78,28 @@ void MainWindow::buildContent() {
     m_tabs->addTab(buildUserValuesPage(m_controller.userLevels, m_controller.history, factory),
                    QString::fromLatin1(texts::kTabUserValues));
     markStartupPhase("tab User Values");
-    m_tabs->addTab(buildHdrPage(m_controller.hdr, m_controller.state, factory),
+    // The HDR and analyzer tabs are built when first shown. The USB tab is built at once: the scan
+    // puts the focus in its command field for when the tab is shown.
+    m_tabs->addTab(new LazyPage([this, factory] {
+                       return buildHdrPage(m_controller.hdr, m_controller.state, factory);
+                   }),
                    QString::fromLatin1(texts::kTabHdr));
-    markStartupPhase("tab HDR");
-    m_tabs->addTab(buildAnalyzerPage(m_controller.analyzer, m_controller.analyzerRuns.results(),
-                                     m_controller.resultFiles, factory),
+    m_tabs->addTab(new LazyPage([this, factory] {
+                       return buildAnalyzerPage(m_controller.analyzer,
+                                                m_controller.analyzerRuns.results(),
+                                                m_controller.resultFiles, factory);
+                   }),
                    QString::fromLatin1(texts::kTabAnalyzer));
-    markStartupPhase("tab Analyzer");
     m_tabs->addTab(buildUsbPage(m_controller.link, m_controller.console, factory),
                    QString::fromLatin1(texts::kTabUsb));
     markStartupPhase("tab USB");
     m_tabs->setCurrentIndex(0);
+    // Built as the tab is chosen, shown or not: a hidden window's tabs are chosen too.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* lazy = qobject_cast<LazyPage*>(m_tabs->widget(index))) {
+            lazy->page();
+        }
+    });
     column->addWidget(m_tabs);
     column->addStretch(1);
     setCentralWidget(content);

@@ -13,12 +13,16 @@
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QValueAxis>
 #include <QtTest>
 
+#include "analyzer/analyzer_panel.h"
 #include "analyzer/result_export.h"
 #include "ui/run_chart_view.h"
 #include "window_rig.h"
@@ -53,12 +57,15 @@ protected:
 };
 
 struct ChartRig : WindowRig {
-    ChartRig(const char* inType = "RGB\r\nOK\r\n") {
+    enum class Tab { Analyzer, AsAtStart };
+    explicit ChartRig(const char* inType = "RGB\r\nOK\r\n", Tab tab = Tab::Analyzer) {
         unit.replies["@InType?"] = inType;
         unit.replies["@BitDepth?"] = "8\r\nOK\r\n";
         unit.replies["@Cval?"] = "100 101 102\r\nOK\r\n";
         window.show();
-        window.tabs()->setCurrentIndex(kAnalyzerTab);
+        if (tab == Tab::Analyzer) {
+            showTab(kAnalyzerTab);
+        }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     RunChartView* chart() const { return find<RunChartView>("RunChartView"); }
@@ -108,6 +115,7 @@ class TestAnalyzerChart : public QObject {
 private slots:
     void grayscaleRun_chartFollowsOnceAfterTheProgressRepaints();
     void grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes();
+    void analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore();
     void toggle_switchesToMeasuredAgainstExpected();
     void colorsRun_barsPerColour_YCbCrShowsTheNote();
     void stepsNotMeasured_linesDrawnInPiecesNamedOnce();
@@ -176,6 +184,37 @@ void TestAnalyzerChart::grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes() {
     QVERIFY(y->min() <= 16 - 235);
     QVERIFY2(y->max() < firstMax,
              qPrintable(QStringLiteral("the axis kept the first run's top, %1").arg(firstMax)));
+}
+
+// The analyzer tab is built when it is first chosen, and then shows what happened before it was:
+// a run's table, chart and progress field, and the settings as they are now; from then on it
+// follows the panel model as it always did.
+void TestAnalyzerChart::analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore() {
+    ChartRig rig("RGB\r\nOK\r\n", ChartRig::Tab::AsAtStart);
+    QVERIFY(rig.chart() == nullptr);
+    QVERIFY(rig.button("AnzGrayscale_BB") == nullptr);
+    AnalyzerPanel& panel = rig.controller.analyzer;
+    panel.DisplayBits_RB.select(1);
+    panel.AnzGrayscale_BB.click();
+    QApplication::processEvents();
+
+    rig.showTab(kAnalyzerTab);
+    QVERIFY(rig.chart() != nullptr);
+    QCOMPARE(rig.linePoints(0), 11);
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
+    QVERIFY(rig.chart()->transferToggle()->isEnabled());
+    QVERIFY(rig.button("SaveChart_BB")->isEnabled());
+    QVERIFY(!panel.testfield.text().empty());
+    QCOMPARE(rig.find<QLineEdit>("testfield")->text(),
+             QString::fromStdString(panel.testfield.text()));
+    QVERIFY(rig.find<QRadioButton>("DisplayBits_RB(1)")->isChecked());
+    QCOMPARE(rig.find<QTableView>("TLB")->model()->rowCount(), panel.TLB.rowCount());
+    QVERIFY(panel.TLB.rowCount() > 11);
+
+    rig.run("AnzColors_BB");
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Red", "Green", "Blue"}));
+    QCOMPARE(rig.find<QLineEdit>("testfield")->text(),
+             QString::fromStdString(panel.testfield.text()));
 }
 
 void TestAnalyzerChart::toggle_switchesToMeasuredAgainstExpected() {

@@ -20,6 +20,10 @@
 using kvr::test::cellsOf;
 using kvr::test::WindowRig;
 
+namespace {
+constexpr int kAnalyzerTab = 2;
+}  // namespace
+
 class TestWindowActions : public QObject {
     Q_OBJECT
 
@@ -87,6 +91,7 @@ void TestWindowActions::radioClick_runsHandlerOnce() {
 
 void TestWindowActions::checkBoxClick_goesThroughModel() {
     WindowRig rig;
+    rig.showTab(kAnalyzerTab);
     auto& manual = rig.controller.analyzer.ManualUSBOutBox;
     QList<bool> runs;
     manual.setHandler([&runs](bool on) { runs.append(on); });
