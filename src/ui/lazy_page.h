@@ -21,7 +21,14 @@ public:
     QWidget* page();
     bool isBuilt() const { return m_page != nullptr; }
 
+protected:
+    // Built as the tab's stack shows it, before the stack moves the focus onto the page, so that
+    // the focus goes where it would go on a page built at the start.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void placeInFocusChain();
+
     Build m_build;
     QWidget* m_page = nullptr;
 };
