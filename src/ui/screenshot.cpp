@@ -37,7 +37,9 @@ void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
                 std::fprintf(stderr, "no button named %s to click\n", qPrintable(name));
             }
         }
-        // What the clicks changed is laid out before the picture is taken.
+        // What the clicks changed is laid out before the picture is taken: the analyzer chart
+        // follows a run at the next turn of the event loop and lays itself out at the one after.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         const bool saved = window.grab().save(request.path, "PNG");
         markStartupPhase("picture saved");
