@@ -55,6 +55,9 @@ constexpr int kHdrClicks = 60;
 constexpr double kHdrRatioTarget = 1.25;
 constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
 constexpr int kAnalyzerTabIndex = 2;
+// A run through the analyzer core alone, and clicked in the window with its repaint at each step.
+constexpr double kCoreRunTarget = 1.25;
+constexpr double kWindowRunTarget = 1.5;
 const std::string kCommand = "ver?";
 const std::string kReply = "KVR-4100 v1.30\r\nOK\r\n";
 
@@ -423,11 +426,10 @@ RunSpec colorsRun() {
 // untimed: what the window draws then (the chart following the run) is timed on its own and
 // printed when `turnLabel` is given.
 bool timeRuns(const char* title, const RunSpec& run, bench::RawTermiosClient& client,
-              const kvr::RunResults& results, const std::function<void()>& click, double& ratio,
-              const char* turnLabel = nullptr) {
+              const kvr::RunResults& results, const std::function<void()>& click, double target,
+              double& ratio, const char* turnLabel = nullptr) {
     constexpr int kRunWarmUp = 5;
     constexpr int kRuns = 60;
-    constexpr double kRunRatioTarget = 1.25;
     std::vector<double> runUs;
     std::vector<double> rawSumUs;
     std::vector<double> turnUs;
@@ -458,8 +460,7 @@ bool timeRuns(const char* title, const RunSpec& run, bench::RawTermiosClient& cl
     }
     std::printf("%s (%zu lines), %zu runs each, median (90th percentile):\n", title,
                 run.lines.size(), runUs.size());
-    ratio =
-        printAgainstFloor(run.name, runUs, "sum of its raw round trips", rawSumUs, kRunRatioTarget);
+    ratio = printAgainstFloor(run.name, runUs, "sum of its raw round trips", rawSumUs, target);
     if (turnLabel != nullptr) {
         std::printf("  %s, median %.1f us, outside the run\n", turnLabel, percentile(turnUs, 0.5));
     }
@@ -498,10 +499,10 @@ bool measureAnalyzerRuns() {
     double coreColorsRatio = 0;
     if (!timeRuns(
             "analyzer Grayscale run", grayscale, client, runs.results(),
-            [&] { panel.AnzGrayscale_BB.click(); }, coreRatio) ||
+            [&] { panel.AnzGrayscale_BB.click(); }, kCoreRunTarget, coreRatio) ||
         !timeRuns(
             "analyzer Colors run", colors, client, runs.results(),
-            [&] { panel.AnzColors_BB.click(); }, coreColorsRatio)) {
+            [&] { panel.AnzColors_BB.click(); }, kCoreRunTarget, coreColorsRatio)) {
         return false;
     }
 
@@ -535,10 +536,10 @@ bool measureAnalyzerRuns() {
     double windowColorsRatio = 0;
     if (!timeRuns(
             "the Grayscale run clicked in the window, chart shown", grayscale, client, results,
-            [&] { grayscaleButton->click(); }, windowRatio, chartTurn) ||
+            [&] { grayscaleButton->click(); }, kWindowRunTarget, windowRatio, chartTurn) ||
         !timeRuns(
             "the Colors run clicked in the window, chart shown", colors, client, results,
-            [&] { colorsButton->click(); }, windowColorsRatio, chartTurn)) {
+            [&] { colorsButton->click(); }, kWindowRunTarget, windowColorsRatio, chartTurn)) {
         return false;
     }
     // The same window with the chart hidden: what the chart itself adds to each run.
@@ -547,7 +548,7 @@ bool measureAnalyzerRuns() {
     double withoutChartRatio = 0;
     if (!timeRuns(
             "the Grayscale run clicked in the window, chart hidden", grayscale, client, results,
-            [&] { grayscaleButton->click(); }, withoutChartRatio)) {
+            [&] { grayscaleButton->click(); }, kWindowRunTarget, withoutChartRatio)) {
         return false;
     }
     std::printf(

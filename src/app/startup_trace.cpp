@@ -11,9 +11,9 @@ namespace {
 std::FILE* traceFile() {
     // Opened once for the process and never closed: each line is flushed as it is written, and the
     // file must outlive the last phase, which may come during the program's exit.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): one file per process
     static std::FILE* const file = [] {
-        const char* path = std::getenv(
-            kStartupTraceVariable);  // NOLINT(concurrency-mt-unsafe): read before any thread starts
+        const char* path = std::getenv(kStartupTraceVariable);
         return path != nullptr && *path != '\0' ? std::fopen(path, "a") : nullptr;
     }();
     return file;
