@@ -54,6 +54,7 @@ constexpr int kHdrWarmUp = 5;
 constexpr int kHdrClicks = 60;
 constexpr double kHdrRatioTarget = 1.25;
 constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
+constexpr int kHdrTabIndex = 1;
 constexpr int kAnalyzerTabIndex = 2;
 // A run through the analyzer core alone, and clicked in the window with its repaint at each step.
 constexpr double kCoreRunTarget = 1.25;
@@ -306,6 +307,11 @@ bool measureHdrClick() {
     kvr::MainWindow window(controller);
     window.show();
     controller.start();
+    // The HDR tab's page is built when the tab is first chosen; the first tab is shown again
+    // afterwards, so that the figure stays comparable with those measured before pages were built
+    // late.
+    window.tabs()->setCurrentIndex(kHdrTabIndex);
+    window.tabs()->setCurrentIndex(0);
     auto* off = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(0)"));
     auto* hdr10 = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(1)"));
     if (!controller.channel.Authorized() || off == nullptr || hdr10 == nullptr) {
