@@ -78,6 +78,10 @@ double cpuMilliseconds() {
 void turnEventLoop() {
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a turn asked for is drawn at the next (the analyzer chart, following a run, lays itself
+    // out a turn later), as it is long before a user's next click.
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 double percentile(std::vector<double> samples, double fraction) {
