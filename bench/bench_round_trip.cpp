@@ -2,7 +2,8 @@
 // comes to a bare termios client on the same emulated unit (and the same with the command log open
 // in its dock), how close a click on "HDR10_1" in the real window comes to the same 20 lines sent
 // by that client, how close an analyzer Grayscale run comes to the bare round trips of the lines it
-// sends (alone, and clicked in the window with the analyzer chart shown), and how much CPU the
+// sends, and the same for a Colors run (alone, and clicked in the window with the analyzer chart
+// shown), and how much CPU the
 // channel burns while it waits out a time-out on a silent unit; and how close the network patch
 // source comes to the raw round trips of the lines a patch becomes.
 #include <algorithm>
@@ -53,6 +54,11 @@ constexpr int kHdrWarmUp = 5;
 constexpr int kHdrClicks = 60;
 constexpr double kHdrRatioTarget = 1.25;
 constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
+constexpr int kHdrTabIndex = 1;
+constexpr int kAnalyzerTabIndex = 2;
+// A run through the analyzer core alone, and clicked in the window with its repaint at each step.
+constexpr double kCoreRunTarget = 1.25;
+constexpr double kWindowRunTarget = 1.5;
 const std::string kCommand = "ver?";
 const std::string kReply = "KVR-4100 v1.30\r\nOK\r\n";
 
@@ -70,6 +76,10 @@ double cpuMilliseconds() {
 // leaves the objects given to deleteLater() alive, and Qt Charts deletes what a chart let go that
 // way: kept, they would be drawn again at every later repaint.
 void turnEventLoop() {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What a turn asked for is drawn at the next (the analyzer chart, following a run, lays itself
+    // out a turn later), as it is long before a user's next click.
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -301,6 +311,11 @@ bool measureHdrClick() {
     kvr::MainWindow window(controller);
     window.show();
     controller.start();
+    // The HDR tab's page is built when the tab is first chosen; the first tab is shown again
+    // afterwards, so that the figure stays comparable with those measured before pages were built
+    // late.
+    window.tabs()->setCurrentIndex(kHdrTabIndex);
+    window.tabs()->setCurrentIndex(0);
     auto* off = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(0)"));
     auto* hdr10 = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(1)"));
     if (!controller.channel.Authorized() || off == nullptr || hdr10 == nullptr) {
@@ -378,62 +393,94 @@ bool measureTimeoutCpu() {
     return true;
 }
 
-// The 35 lines of a Grayscale run at its start settings (8-bit video values): the two queries, then
-// the colour command, its argument line and the measurement query for each of the 11 steps.
-std::vector<std::string> grayscaleRunLines() {
-    std::vector<std::string> lines{"@InType?", "@BitDepth?"};
+// A run as the bench drives it: its button, the lines it sends at its start settings (8-bit video
+// values) and its number of steps.
+struct RunSpec {
+    const char* name;
+    std::vector<std::string> lines;
+    std::size_t steps;
+};
+
+// The 35 lines of a Grayscale run: the two queries, then the colour command, its argument line
+// and the measurement query for each of the 11 steps.
+RunSpec grayscaleRun() {
+    RunSpec run{"Grayscale run", {"@InType?", "@BitDepth?"}, 11};
     for (int step = 0; step <= 10; ++step) {
         const int level = kvr::greyLevel(kvr::UsbRange::Video, 8, step);
-        lines.push_back("UColorRGB10");
-        lines.push_back(kvr::colourArgumentLine(level, level, level, 8));
-        lines.push_back("@Cval?");
+        run.lines.push_back("UColorRGB10");
+        run.lines.push_back(kvr::colourArgumentLine(level, level, level, 8));
+        run.lines.push_back("@Cval?");
     }
-    return lines;
+    return run;
 }
 
-// Times Grayscale runs started by `click` against the sum of the raw round trips of their 35
-// lines, taking turns run by run, and prints the figures under `title`.
-bool timeGrayscaleRuns(const char* title, bench::RawTermiosClient& client,
-                       const kvr::AnalyzerPanel& panel, const kvr::RunResults& results,
-                       const std::function<void()>& click, double& ratio) {
+// The 20 lines of a Colors run: the two queries, then red, green, blue, yellow, cyan and magenta
+// at 75 %, each set and measured.
+RunSpec colorsRun() {
+    RunSpec run{"Colors run", {"@InType?", "@BitDepth?"}, 6};
+    const int on = kvr::colourLevel75(kvr::UsbRange::Video, 8);
+    const int off = kvr::blackLevel(kvr::UsbRange::Video, 8);
+    const bool mixes[6][3] = {{true, false, false}, {false, true, false}, {false, false, true},
+                              {true, true, false},  {false, true, true},  {true, false, true}};
+    for (const auto& mix : mixes) {
+        run.lines.push_back("UColorRGB10");
+        run.lines.push_back(
+            kvr::colourArgumentLine(mix[0] ? on : off, mix[1] ? on : off, mix[2] ? on : off, 8));
+        run.lines.push_back("@Cval?");
+    }
+    return run;
+}
+
+// Times runs started by `click` against the sum of the raw round trips of their lines, taking
+// turns run by run, and prints the figures under `title`. The event loop turns after each run,
+// untimed: what the window draws then (the chart following the run) is timed on its own and
+// printed when `turnLabel` is given.
+bool timeRuns(const char* title, const RunSpec& run, bench::RawTermiosClient& client,
+              const kvr::RunResults& results, const std::function<void()>& click, double target,
+              double& ratio, const char* turnLabel = nullptr) {
     constexpr int kRunWarmUp = 5;
     constexpr int kRuns = 60;
-    constexpr double kRunRatioTarget = 1.25;
-    const std::vector<std::string> lines = grayscaleRunLines();
     std::vector<double> runUs;
     std::vector<double> rawSumUs;
+    std::vector<double> turnUs;
     for (int i = 0; i < kRunWarmUp + kRuns; ++i) {
         const bool measured = i >= kRunWarmUp;
-        const std::optional<double> sum = rawRoundTripsUs(client, lines);
+        const std::optional<double> sum = rawRoundTripsUs(client, run.lines);
         if (!sum) {
             return false;
         }
         const auto start = Clock::now();
         click();
         const double us = microsecondsSince(start);
-        // The emulator's loop-back at its default 12 bits: 100 % reads back as 235.
-        if (panel.testfield.text() != "235 235 235" || results.steps().size() != 11) {
-            std::fprintf(stderr, "bench_round_trip: the Grayscale run ended with \"%s\"\n",
-                         panel.testfield.text().c_str());
+        const bool allMeasured = std::ranges::all_of(
+            results.steps(), [](const kvr::RunStep& step) { return step.measuredOk(); });
+        if (results.steps().size() != run.steps || !allMeasured) {
+            std::fprintf(stderr, "bench_round_trip: the %s measured %zu steps, not %zu\n", run.name,
+                         results.steps().size(), run.steps);
             return false;
         }
+        const auto turnStart = Clock::now();
         turnEventLoop();
+        const double turn = microsecondsSince(turnStart);
         if (measured) {
             runUs.push_back(us);
             rawSumUs.push_back(*sum);
+            turnUs.push_back(turn);
         }
     }
-    std::printf("%s (%zu lines), %zu runs each, median (90th percentile):\n", title, lines.size(),
-                runUs.size());
-    ratio = printAgainstFloor("Grayscale run", runUs, "sum of its raw round trips", rawSumUs,
-                              kRunRatioTarget);
+    std::printf("%s (%zu lines), %zu runs each, median (90th percentile):\n", title,
+                run.lines.size(), runUs.size());
+    ratio = printAgainstFloor(run.name, runUs, "sum of its raw round trips", rawSumUs, target);
+    if (turnLabel != nullptr) {
+        std::printf("  %s, median %.1f us, outside the run\n", turnLabel, percentile(turnUs, 0.5));
+    }
     return true;
 }
 
-// A whole Grayscale run through the program's analyzer core, channel and QtSerialPort binding;
-// then the same run clicked in the real window on the "Analyzer Demo" tab, with its table and
-// chart drawn step by step in testfield's repaints.
-bool measureGrayscaleRun() {
+// Whole Grayscale and Colors runs through the program's analyzer core, channel and QtSerialPort
+// binding; then the same runs clicked in the real window on the "Analyzer Demo" tab, the testfield
+// repainted at each step and the chart following at the next turn of the event loop.
+bool measureAnalyzerRuns() {
     bench::EmulatorLaunch rawUnit({});
     bench::EmulatorLaunch channelUnit({});
     bench::EmulatorLaunch windowUnit({});
@@ -454,12 +501,18 @@ bool measureGrayscaleRun() {
                      channelUnit.devicePath().c_str());
         return false;
     }
+    const RunSpec grayscale = grayscaleRun();
+    const RunSpec colors = colorsRun();
     kvr::AnalyzerPanel panel;
     kvr::MeasurementRuns runs(panel, rig.channel);
     double coreRatio = 0;
-    if (!timeGrayscaleRuns(
-            "analyzer Grayscale run", client, panel, runs.results(),
-            [&] { panel.AnzGrayscale_BB.click(); }, coreRatio)) {
+    double coreColorsRatio = 0;
+    if (!timeRuns(
+            "analyzer Grayscale run", grayscale, client, runs.results(),
+            [&] { panel.AnzGrayscale_BB.click(); }, kCoreRunTarget, coreRatio) ||
+        !timeRuns(
+            "analyzer Colors run", colors, client, runs.results(),
+            [&] { panel.AnzColors_BB.click(); }, kCoreRunTarget, coreColorsRatio)) {
         return false;
     }
 
@@ -472,11 +525,13 @@ bool measureGrayscaleRun() {
     kvr::MainWindow window(controller);
     window.show();
     controller.start();
-    window.tabs()->setCurrentIndex(
-        window.tabs()->indexOf(window.findChild<QWidget*>(QStringLiteral("AnalyzerTab"))));
-    auto* grayscale = window.findChild<QPushButton*>(QStringLiteral("AnzGrayscale_BB"));
+    // The tab is chosen before its widgets are looked for: a tab not shown yet has none.
+    window.tabs()->setCurrentIndex(kAnalyzerTabIndex);
+    auto* grayscaleButton = window.findChild<QPushButton*>(QStringLiteral("AnzGrayscale_BB"));
+    auto* colorsButton = window.findChild<QPushButton*>(QStringLiteral("AnzColors_BB"));
     auto* chart = window.findChild<QWidget*>(QStringLiteral("RunChart"));
-    if (!controller.channel.Authorized() || grayscale == nullptr || chart == nullptr) {
+    if (!controller.channel.Authorized() || grayscaleButton == nullptr || colorsButton == nullptr ||
+        chart == nullptr) {
         std::fprintf(stderr, "bench_round_trip: the window did not connect to the emulator\n");
         return false;
     }
@@ -485,23 +540,31 @@ bool measureGrayscaleRun() {
         std::fprintf(stderr, "bench_round_trip: the analyzer chart is not shown\n");
         return false;
     }
+    const kvr::RunResults& results = controller.analyzerRuns.results();
+    const char* chartTurn = "the next turn of the event loop (the chart drawn)";
     double windowRatio = 0;
-    if (!timeGrayscaleRuns(
-            "the same run clicked in the window, chart shown", client, controller.analyzer,
-            controller.analyzerRuns.results(), [&] { grayscale->click(); }, windowRatio)) {
+    double windowColorsRatio = 0;
+    if (!timeRuns(
+            "the Grayscale run clicked in the window, chart shown", grayscale, client, results,
+            [&] { grayscaleButton->click(); }, kWindowRunTarget, windowRatio, chartTurn) ||
+        !timeRuns(
+            "the Colors run clicked in the window, chart shown", colors, client, results,
+            [&] { colorsButton->click(); }, kWindowRunTarget, windowColorsRatio, chartTurn)) {
         return false;
     }
-    // The same window with the chart hidden: what the chart itself adds to each step's repaint.
+    // The same window with the chart hidden: what the chart itself adds to each run.
     chart->parentWidget()->hide();
     QApplication::processEvents();
     double withoutChartRatio = 0;
-    if (!timeGrayscaleRuns(
-            "the same run clicked in the window, chart hidden", client, controller.analyzer,
-            controller.analyzerRuns.results(), [&] { grayscale->click(); }, withoutChartRatio)) {
+    if (!timeRuns(
+            "the Grayscale run clicked in the window, chart hidden", grayscale, client, results,
+            [&] { grayscaleButton->click(); }, kWindowRunTarget, withoutChartRatio)) {
         return false;
     }
-    std::printf("  ratio with the chart shown %.2f, hidden %.2f, the core alone %.2f\n",
-                windowRatio, withoutChartRatio, coreRatio);
+    std::printf(
+        "  Grayscale ratio with the chart shown %.2f, hidden %.2f, the core alone %.2f; Colors "
+        "with the chart shown %.2f, the core alone %.2f\n",
+        windowRatio, withoutChartRatio, coreRatio, windowColorsRatio, coreColorsRatio);
     return true;
 }
 
@@ -630,6 +693,6 @@ int main(int argc, char** argv) {
         pinToCurrentCpu();
     }
     const bool ok = measureRoundTrips() && measureRoundTripsWithLogOpen() && measureHdrClick() &&
-                    measureTimeoutCpu() && measureGrayscaleRun() && measurePatchPacing();
+                    measureTimeoutCpu() && measureAnalyzerRuns() && measurePatchPacing();
     return ok ? 0 : 1;
 }

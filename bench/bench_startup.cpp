@@ -2,11 +2,17 @@
 // in the same run: both are started as processes, draw their window offscreen once, save it as a
 // picture and quit. The program is connected to an emulated unit, so its start-up includes the
 // scan, the firmware check and the preferences file; the bare window is this program itself,
-// started with --bare-window.
+// started with --bare-window. Then, in starts of their own, where the program's time goes: the
+// phases it marks in the file KVR_STARTUP_TRACE names, from the process's start to its end.
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 #include <QPixmap>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -19,6 +25,8 @@
 namespace {
 
 constexpr int kRuns = 20;
+constexpr int kTracedRuns = 10;
+constexpr double kRatioTarget = 1.5;
 const QString kBareWindowOption = QStringLiteral("--bare-window");
 
 // The floor: the least a Qt Widgets program does to show a window and save it.
@@ -28,6 +36,81 @@ int showBareWindow(QApplication& app, const QString& picturePath) {
     window.show();
     QTimer::singleShot(0, &window, [&] { app.exit(window.grab().save(picturePath) ? 0 : 1); });
     return QApplication::exec();
+}
+
+using SteadyClock = std::chrono::steady_clock;
+
+long long microsecondsOf(SteadyClock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+// The phases of one start in their order, each with the time it took in milliseconds: from the
+// process's start to the first mark, between marks, and from the last mark to the process's end.
+using Phases = std::vector<std::pair<std::string, double>>;
+
+// One traced start; nothing when it failed or wrote no mark.
+std::optional<Phases> tracedStart(const QString& program, const QStringList& arguments,
+                                  QProcessEnvironment environment, const QString& tracePath) {
+    QFile::remove(tracePath);
+    environment.insert(QStringLiteral("KVR_STARTUP_TRACE"), tracePath);
+    const auto started = SteadyClock::now();
+    if (bench::timeProcess(program, arguments, environment) < 0) {
+        return std::nullopt;
+    }
+    const auto ended = SteadyClock::now();
+    QFile trace(tracePath);
+    if (!trace.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_startup: the program wrote no trace\n");
+        return std::nullopt;
+    }
+    Phases phases;
+    long long last = microsecondsOf(started);
+    while (!trace.atEnd()) {
+        const QString line = QString::fromUtf8(trace.readLine()).trimmed();
+        const qsizetype space = line.lastIndexOf(u' ');
+        bool ok = false;
+        const long long at = line.mid(space + 1).toLongLong(&ok);
+        if (space <= 0 || !ok) {
+            continue;
+        }
+        phases.emplace_back(line.left(space).toStdString(), static_cast<double>(at - last) / 1e3);
+        last = at;
+    }
+    if (phases.empty()) {
+        return std::nullopt;
+    }
+    phases.emplace_back("exit", static_cast<double>(microsecondsOf(ended) - last) / 1e3);
+    return phases;
+}
+
+// The median of each phase over the traced starts, in the order of the first start.
+bool printPhases(const QString& program, const QStringList& arguments,
+                 const QProcessEnvironment& environment, const QString& tracePath) {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<double>> samples;
+    for (int run = 0; run < kTracedRuns; ++run) {
+        const std::optional<Phases> phases =
+            tracedStart(program, arguments, environment, tracePath);
+        if (!phases) {
+            return false;
+        }
+        for (const auto& [name, ms] : *phases) {
+            if (!samples.contains(name)) {
+                order.push_back(name);
+            }
+            samples[name].push_back(ms);
+        }
+    }
+    std::printf("where the time goes, %d traced starts, median of each phase (up to its end):\n",
+                kTracedRuns);
+    double sum = 0;
+    for (const std::string& name : order) {
+        const double ms = bench::median(samples[name]);
+        sum += ms;
+        std::printf("  %-38s %7.1f ms\n", name.c_str(), ms);
+    }
+    std::printf("  %-38s %7.1f ms\n", "sum of the medians", sum);
+    return true;
 }
 
 }  // namespace
@@ -77,6 +160,10 @@ int main(int argc, char** argv) {
     std::printf("start to a drawn window, offscreen, %d starts each, median:\n", kRuns);
     std::printf("  kvr4100-desktop with an emulated unit  %7.1f ms\n", programMedian);
     std::printf("  bare Qt window                         %7.1f ms\n", bareMedian);
-    std::printf("  ratio %.2f\n", programMedian / bareMedian);
-    return 0;
+    std::printf("  ratio %.2f, target <= %.2f: %s\n", programMedian / bareMedian, kRatioTarget,
+                programMedian / bareMedian <= kRatioTarget ? "PASS" : "FAIL");
+    return printPhases(program, programArguments, programEnvironment,
+                       work.filePath(QStringLiteral("trace.txt")))
+               ? 0
+               : 1;
 }

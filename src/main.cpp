@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/console_dialogs.h"
 #include "app/controller.h"
+#include "app/startup_trace.h"
 #include "calibration/tcp/tcp_connection.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
@@ -39,6 +40,8 @@ int finish(const kvr::CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // What comes before this line is the process's own start: the loader and the libraries.
+    kvr::markStartupPhase("libraries loaded");
     // The toolkit's own options (-platform and the like) are passed over here and taken by
     // QApplication below.
     const kvr::CommandLine commandLine = kvr::parseCommandLine(rawArguments(argc, argv));
@@ -49,6 +52,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-4100 Desktop"));
     QApplication::setQuitOnLastWindowClosed(true);
+    kvr::markStartupPhase("application");
 
     const auto screenshot = kvr::screenshotRequestFromEnvironment();
     kvr::QtSerialPortBinding port(commandLine.ports);
@@ -59,6 +63,7 @@ int main(int argc, char* argv[]) {
 
     kvr::Controller controller(port, clock, dialogs, {},
                                kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
+    kvr::markStartupPhase("controller");
     kvr::MainWindow window(controller);
     qtDialogs.setParentWindow(&window);
     // Quitting by any other way than closing the window still closes the port and saves.
@@ -66,6 +71,7 @@ int main(int argc, char* argv[]) {
                      [&window] { window.shutDownOnce(); });
 
     window.show();
+    kvr::markStartupPhase("window shown");
     // The opening sequence may hold on a message box; the window is already on screen behind it.
     controller.start();
     // kvr4100-ctl's commands reach this window's session here, once the unit is found.
@@ -77,6 +83,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "kvr4100-desktop: no control socket for kvr4100-ctl: %s\n",
                      qPrintable(problem));
     }
+    kvr::markStartupPhase("control socket");
     if (screenshot) {
         kvr::scheduleScreenshot(window, *screenshot);
     }

@@ -4,6 +4,7 @@
 
 #include "analyzer/result_table.h"
 #include "app/command_log_file.h"
+#include "app/startup_trace.h"
 #include "calibration/offline_connection.h"
 #include "link/reply_area.h"
 #include "state/menu_availability.h"
@@ -67,9 +68,11 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
 
 void Controller::start() {
     connection.ScanPorts();
+    markStartupPhase("scan");
     preferences.claimFile();
     preferences.OpenPrefFile(history.User_LB);
     historyAutosave.discardPending();
+    markStartupPhase("preferences");
     // The application's open handling comes after the window's opening sequence.
     state.setDefaultMarks();
     EnableMenuItems();

@@ -10,9 +10,11 @@
 #include "about_window.h"
 #include "analyzer_page.h"
 #include "app/controller.h"
+#include "app/startup_trace.h"
 #include "calibration_dialog.h"
 #include "command_log_dock.h"
 #include "hdr_page.h"
+#include "lazy_page.h"
 #include "status_area.h"
 #include "usb_page.h"
 #include "user_values_page.h"
@@ -42,10 +44,12 @@ MainWindow::MainWindow(Controller& controller, QWidget* parent)
 
     buildContent();
     buildCommandLog();
+    markStartupPhase("command log");
     connectMenus();
     restoreCalibrationChoices();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     restoreLayout();
+    markStartupPhase("layout restored");
 }
 
 void MainWindow::buildContent() {
@@ -58,6 +62,7 @@ void MainWindow::buildContent() {
     factory.binder().bind(m_menus.recordPatches, m_controller.calibrationPanel.RecordPatches);
     factory.binder().bind(m_menus.verifyPatches, m_controller.calibrationPanel.VerifyPatches);
     factory.binder().bind(m_menus.savePatchReport, m_controller.calibrationPanel.SavePatchReport);
+    markStartupPhase("menu bar");
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("Content"));
@@ -67,6 +72,7 @@ void MainWindow::buildContent() {
     column->setSpacing(10);
     column->addWidget(
         buildStatusArea(m_controller.state, m_controller.calibrationPanel, factory, content));
+    markStartupPhase("status area");
 
     m_tabs = new QTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("Tabs"));
@@ -74,14 +80,29 @@ void MainWindow::buildContent() {
     m_tabs->setUsesScrollButtons(false);
     m_tabs->addTab(buildUserValuesPage(m_controller.userLevels, m_controller.history, factory),
                    QString::fromLatin1(texts::kTabUserValues));
-    m_tabs->addTab(buildHdrPage(m_controller.hdr, m_controller.state, factory),
+    markStartupPhase("tab User Values");
+    // The HDR and analyzer tabs are built when first shown. The USB tab is built at once: the scan
+    // puts the focus in its command field for when the tab is shown.
+    m_tabs->addTab(new LazyPage([this, factory] {
+                       return buildHdrPage(m_controller.hdr, m_controller.state, factory);
+                   }),
                    QString::fromLatin1(texts::kTabHdr));
-    m_tabs->addTab(buildAnalyzerPage(m_controller.analyzer, m_controller.analyzerRuns.results(),
-                                     m_controller.resultFiles, factory),
+    m_tabs->addTab(new LazyPage([this, factory] {
+                       return buildAnalyzerPage(m_controller.analyzer,
+                                                m_controller.analyzerRuns.results(),
+                                                m_controller.resultFiles, factory);
+                   }),
                    QString::fromLatin1(texts::kTabAnalyzer));
     m_tabs->addTab(buildUsbPage(m_controller.link, m_controller.console, factory),
                    QString::fromLatin1(texts::kTabUsb));
+    markStartupPhase("tab USB");
     m_tabs->setCurrentIndex(0);
+    // Built as the tab is chosen, shown or not: a hidden window's tabs are chosen too.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (auto* lazy = qobject_cast<LazyPage*>(m_tabs->widget(index))) {
+            lazy->page();
+        }
+    });
     column->addWidget(m_tabs);
     column->addStretch(1);
     setCentralWidget(content);
@@ -219,6 +240,14 @@ void MainWindow::shutDownOnce() {
     rememberCommandLogVisibility();
     rememberLayout();
     m_controller.shutdown();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        markStartupPhase("first paint");
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

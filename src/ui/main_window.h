@@ -44,6 +44,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
@@ -72,6 +73,7 @@ private:
     CommandLogDock* m_commandLog = nullptr;
     QPointer<AboutWindow> m_about;
     bool m_shutDown = false;
+    bool m_painted = false;
 };
 
 }  // namespace kvr

@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -161,9 +162,9 @@ RunChartView::RunChartView(RunResults& results, QWidget* parent)
     connect(m_toggle, &QCheckBox::toggled, this, [this] { refresh(Axes::Fit); });
     // A new run starts with its axes fitted to nothing yet, and a finished one gets them fitted to
     // its values; in between they only widen.
-    keepWhileAlive(this, m_results.started.connect([this] { refresh(Axes::Fit); }));
-    keepWhileAlive(this, m_results.finished.connect([this] { refresh(Axes::Fit); }));
-    keepWhileAlive(this, m_results.stepAdded.connect([this](int) { refresh(Axes::Widen); }));
+    keepWhileAlive(this, m_results.started.connect([this] { refreshLater(Axes::Fit); }));
+    keepWhileAlive(this, m_results.finished.connect([this] { refreshLater(Axes::Fit); }));
+    keepWhileAlive(this, m_results.stepAdded.connect([this](int) { refreshLater(Axes::Widen); }));
     applyPalette();
     refresh(Axes::Fit);
 }
@@ -176,7 +177,24 @@ GrayscaleView RunChartView::view() const {
     return m_toggle->isChecked() ? GrayscaleView::MeasuredAgainstExpected : GrayscaleView::Deltas;
 }
 
+void RunChartView::refreshLater(Axes axes) {
+    // Fitted wins: a fitted axis holds whatever a widened one would.
+    m_pendingAxes = m_refreshPending && m_pendingAxes == Axes::Fit ? Axes::Fit : axes;
+    if (m_refreshPending) {
+        return;
+    }
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &RunChartView::refreshPending, Qt::QueuedConnection);
+}
+
+void RunChartView::refreshPending() {
+    if (m_refreshPending) {
+        refresh(m_pendingAxes);
+    }
+}
+
 void RunChartView::refresh(Axes axes) {
+    m_refreshPending = false;
     m_toggle->setEnabled(m_results.kind() == RunKind::Grayscale);
     RunChart next = runChart(m_results, view());
     // A run like the last one (the usual case: the same run again) keeps the chart's series and
@@ -381,7 +399,9 @@ void RunChartView::changeEvent(QEvent* event) {
     }
 }
 
-std::string RunChartView::png() const {
+std::string RunChartView::png() {
+    // The picture is asked for from a handler, before the event loop turns again.
+    refreshPending();
     QPixmap picture(m_view->size() * kPictureScale);
     picture.setDevicePixelRatio(kPictureScale);
     picture.fill(palette().color(QPalette::Base));

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "app/startup_trace.h"
 #include "main_window.h"
 
 namespace kvr {
@@ -36,9 +37,12 @@ void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
                 std::fprintf(stderr, "no button named %s to click\n", qPrintable(name));
             }
         }
-        // What the clicks changed is laid out before the picture is taken.
+        // What the clicks changed is laid out before the picture is taken: the analyzer chart
+        // follows a run at the next turn of the event loop and lays itself out at the one after.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         const bool saved = window.grab().save(request.path, "PNG");
+        markStartupPhase("picture saved");
         if (!saved) {
             std::fprintf(stderr, "could not write the screenshot to %s\n",
                          qPrintable(request.path));

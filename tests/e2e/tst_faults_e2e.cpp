@@ -229,7 +229,10 @@ void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects() {
             steps.push_back([&] { button("SendNext_PB")->click(); });
             break;
         case Scenario::GrayscaleRun:
-            steps.push_back([&] { button("AnzGrayscale_BB")->click(); });
+            steps.push_back([&] {
+                window.tabs()->setCurrentIndex(2);
+                button("AnzGrayscale_BB")->click();
+            });
             break;
     }
     steps.push_back([&] {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QString>
+#include <QTabWidget>
 #include <QTest>
 
 #include "support/controller_on_emulator.h"
@@ -26,6 +27,15 @@ struct WindowOnEmulator : ControllerOnEmulator {
     template <typename T>
     T* find(const char* name) const {
         return window.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // Chooses a tab as a click on it does: a tab's page is built when it is first chosen.
+    void showTab(int index) { window.tabs()->setCurrentIndex(index); }
+    // Goes through every tab as a user looking the window over does, back to the first.
+    void visitTabs() {
+        for (int i = window.tabs()->count() - 1; i >= 0; --i) {
+            showTab(i);
+        }
     }
 
     void press(const char* button) { QTest::mouseClick(find<QPushButton>(button), Qt::LeftButton); }

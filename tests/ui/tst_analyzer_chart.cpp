@@ -1,5 +1,6 @@
-// The analyzer chart and the export commands in the real window: the chart grows one point per
-// step in the one repaint the progress field asks for, its two Grayscale views, the Colors bars
+// The analyzer chart and the export commands in the real window: the chart follows a run at the
+// next turn of the event loop, drawn once, not in the progress field's repaints; its two Grayscale
+// views, the Colors bars
 // and the YCbCr note, readable colours on a dark palette, and "Export Results..." and "Save
 // Chart..." through the button, the File menu and a fake dialog answer.
 #include <QAbstractSeries>
@@ -12,12 +13,16 @@
 #include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QValueAxis>
 #include <QtTest>
 
+#include "analyzer/analyzer_panel.h"
 #include "analyzer/result_export.h"
 #include "ui/run_chart_view.h"
 #include "window_rig.h"
@@ -52,16 +57,24 @@ protected:
 };
 
 struct ChartRig : WindowRig {
-    ChartRig(const char* inType = "RGB\r\nOK\r\n") {
+    enum class Tab { Analyzer, AsAtStart };
+    explicit ChartRig(const char* inType = "RGB\r\nOK\r\n", Tab tab = Tab::Analyzer) {
         unit.replies["@InType?"] = inType;
         unit.replies["@BitDepth?"] = "8\r\nOK\r\n";
         unit.replies["@Cval?"] = "100 101 102\r\nOK\r\n";
         window.show();
-        window.tabs()->setCurrentIndex(kAnalyzerTab);
+        if (tab == Tab::Analyzer) {
+            showTab(kAnalyzerTab);
+        }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     RunChartView* chart() const { return find<RunChartView>("RunChartView"); }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
+    // Clicks a run's button; then the event loop turns, as it does in the window after the run.
+    void run(const char* name) const {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        QApplication::processEvents();
+    }
     QAction* exportItem() const { return item("FileMenu", QStringLiteral("Export Results...")); }
     int linePoints(int series) const {
         return static_cast<QLineSeries*>(chart()->chart()->series().at(series))->count();
@@ -100,8 +113,9 @@ class TestAnalyzerChart : public QObject {
     Q_OBJECT
 
 private slots:
-    void grayscaleRun_onePointPerStepInTheProgressRepaint();
+    void grayscaleRun_chartFollowsOnceAfterTheProgressRepaints();
     void grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes();
+    void analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore();
     void toggle_switchesToMeasuredAgainstExpected();
     void colorsRun_barsPerColour_YCbCrShowsTheNote();
     void stepsNotMeasured_linesDrawnInPiecesNamedOnce();
@@ -111,30 +125,33 @@ private slots:
     void saveChart_writesAPng();
 };
 
-void TestAnalyzerChart::grayscaleRun_onePointPerStepInTheProgressRepaint() {
+// The testfield's repaint at each step is the window's only one during a run, and the chart is not
+// drawn in it: it follows at the next turn of the event loop, drawn once with every step.
+void TestAnalyzerChart::grayscaleRun_chartFollowsOnceAfterTheProgressRepaints() {
     ChartRig rig;
     QVERIFY(rig.chart() != nullptr);
     PaintCounter counter;
     counter.chartViewport = rig.chart()->chartView()->viewport();
     QApplication::processEvents();
 
-    // After each step, before anything else is drawn, the chart already has that step's point.
-    QList<int> pointsAtStep;
     RunResults& results = rig.controller.analyzerRuns.results();
-    Subscription watch = results.stepAdded.connect([&](int) { pointsAtStep << rig.linePoints(0); });
-    // From the run's start to its end: the click's own drawing of the button does not count.
+    // From the run's start: the click's own drawing of the button does not count.
     Subscription from = results.started.connect([&] { counter.counting = true; });
-    Subscription to = results.finished.connect([&] { counter.counting = false; });
     rig.window.installEventFilter(&counter);
     counter.chartViewport->installEventFilter(&counter);
     QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    QCOMPARE(counter.windowRepaints, 11);
+    QCOMPARE(counter.chartPaints, 0);
+
+    // The next turn brings the chart up to the whole run; it is drawn then and at the turn after,
+    // when Qt Charts' scene catches up, never once per step.
+    QApplication::processEvents();
+    QCOMPARE(rig.linePoints(0), 11);
+    QApplication::processEvents();
     rig.window.removeEventFilter(&counter);
     counter.chartViewport->removeEventFilter(&counter);
-
-    QCOMPARE(pointsAtStep, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-    // testfield's repaint at each step is the only one, and the chart is drawn in it.
-    QCOMPARE(counter.windowRepaints, 11);
-    QCOMPARE(counter.chartPaints, 11);
+    QCOMPARE_GE(counter.chartPaints, 1);
+    QCOMPARE_LE(counter.chartPaints, 2);
     QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
     // 8-bit video 0 % is 16; the analyzer says 100 for green.
     const auto* green = static_cast<QLineSeries*>(rig.chart()->chart()->series().at(0));
@@ -146,7 +163,7 @@ void TestAnalyzerChart::grayscaleRun_onePointPerStepInTheProgressRepaint() {
 // whole chart out again; the value axis is still fitted to the new run's values at its end.
 void TestAnalyzerChart::grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes() {
     ChartRig rig;
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QChart* chart = rig.chart()->chart();
     const QList<QAbstractSeries*> series = chart->series();
     const QList<QAbstractAxis*> axes = chart->axes();
@@ -157,7 +174,7 @@ void TestAnalyzerChart::grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes() {
 
     // The analyzer now reads 16 at every step: deltas from 0 down to 16 - 235.
     rig.unit.replies["@Cval?"] = "16 16 16\r\nOK\r\n";
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QCOMPARE(chart->series(), series);
     QCOMPARE(chart->axes(), axes);
     QCOMPARE(rig.linePoints(0), 11);
@@ -169,11 +186,42 @@ void TestAnalyzerChart::grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes() {
              qPrintable(QStringLiteral("the axis kept the first run's top, %1").arg(firstMax)));
 }
 
+// The analyzer tab is built when it is first chosen, and then shows what happened before it was:
+// a run's table, chart and progress field, and the settings as they are now; from then on it
+// follows the panel model as it always did.
+void TestAnalyzerChart::analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore() {
+    ChartRig rig("RGB\r\nOK\r\n", ChartRig::Tab::AsAtStart);
+    QVERIFY(rig.chart() == nullptr);
+    QVERIFY(rig.button("AnzGrayscale_BB") == nullptr);
+    AnalyzerPanel& panel = rig.controller.analyzer;
+    panel.DisplayBits_RB.select(1);
+    panel.AnzGrayscale_BB.click();
+    QApplication::processEvents();
+
+    rig.showTab(kAnalyzerTab);
+    QVERIFY(rig.chart() != nullptr);
+    QCOMPARE(rig.linePoints(0), 11);
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
+    QVERIFY(rig.chart()->transferToggle()->isEnabled());
+    QVERIFY(rig.button("SaveChart_BB")->isEnabled());
+    QVERIFY(!panel.testfield.text().empty());
+    QCOMPARE(rig.find<QLineEdit>("testfield")->text(),
+             QString::fromStdString(panel.testfield.text()));
+    QVERIFY(rig.find<QRadioButton>("DisplayBits_RB(1)")->isChecked());
+    QCOMPARE(rig.find<QTableView>("TLB")->model()->rowCount(), panel.TLB.rowCount());
+    QVERIFY(panel.TLB.rowCount() > 11);
+
+    rig.run("AnzColors_BB");
+    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Red", "Green", "Blue"}));
+    QCOMPARE(rig.find<QLineEdit>("testfield")->text(),
+             QString::fromStdString(panel.testfield.text()));
+}
+
 void TestAnalyzerChart::toggle_switchesToMeasuredAgainstExpected() {
     ChartRig rig;
     QCheckBox* toggle = rig.chart()->transferToggle();
     QVERIFY(!toggle->isEnabled());
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QVERIFY(toggle->isEnabled());
     toggle->click();
     QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Expected"}));
@@ -183,14 +231,14 @@ void TestAnalyzerChart::toggle_switchesToMeasuredAgainstExpected() {
     toggle->click();
     QCOMPARE(seriesNames(rig.chart()->chart()).last(), QStringLiteral("Zero"));
     // A Colors run has a single view.
-    QTest::mouseClick(rig.button("AnzColors_BB"), Qt::LeftButton);
+    rig.run("AnzColors_BB");
     QVERIFY(!toggle->isEnabled());
 }
 
 void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
     {
         ChartRig rig;
-        QTest::mouseClick(rig.button("AnzColors_BB"), Qt::LeftButton);
+        rig.run("AnzColors_BB");
         QChart* chart = rig.chart()->chart();
         QCOMPARE(seriesNames(chart), (QStringList{"Red", "Green", "Blue"}));
         auto* bars = static_cast<QBarSeries*>(chart->series().at(0));
@@ -200,12 +248,12 @@ void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
         QCOMPARE(chart->title(), QString());
     }
     ChartRig rig("YCbCr444\r\nOK\r\n");
-    QTest::mouseClick(rig.button("AnzColors_BB"), Qt::LeftButton);
+    rig.run("AnzColors_BB");
     QChart* chart = rig.chart()->chart();
     QCOMPARE(chart->title(), QStringLiteral("deltas are not computed for YCbCr input"));
     QCOMPARE(seriesNames(chart), QStringList());
     // A Grayscale run on YCbCr draws the Y delta alone.
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Y", "Zero"}));
     QCOMPARE(rig.chart()->chart()->title(), QString());
 }
@@ -219,6 +267,9 @@ void TestAnalyzerChart::stepsNotMeasured_linesDrawnInPiecesNamedOnce() {
             index == 2 || index == 3 ? "ER 01\r\n" : "100 101 102\r\nOK\r\n";
     });
     rig.button("AnzGrayscale_BB")->click();
+    // The chart follows the run at the next turn, and Qt Charts places the legend's markers at the
+    // one after.
+    QApplication::processEvents();
     QApplication::processEvents();
 
     // Each component in two pieces, 0 % to 20 % and 50 % to 100 %, not joined across the gap.
@@ -239,7 +290,7 @@ void TestAnalyzerChart::stepsNotMeasured_linesDrawnInPiecesNamedOnce() {
 void TestAnalyzerChart::chart_accessibleAndReadableOnLightAndDarkPalettes() {
     ChartRig rig;
     QCOMPARE(rig.chart()->chartView()->accessibleName(), QStringLiteral("Analyzer chart"));
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QVERIFY(!rig.chart()->chartView()->accessibleDescription().isEmpty());
 
     QPalette dark = rig.chart()->palette();
@@ -273,7 +324,7 @@ void TestAnalyzerChart::exportCommands_enabledOnceARunHasFilledTheTable() {
     QVERIFY(!item->isEnabled());
     QVERIFY(!rig.button("ExportResults_BB")->isEnabled());
     QVERIFY(!rig.button("SaveChart_BB")->isEnabled());
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QVERIFY(item->isEnabled());
     QVERIFY(rig.button("ExportResults_BB")->isEnabled());
     QVERIFY(rig.button("SaveChart_BB")->isEnabled());
@@ -281,7 +332,7 @@ void TestAnalyzerChart::exportCommands_enabledOnceARunHasFilledTheTable() {
 
 void TestAnalyzerChart::exportResults_fromTheFileMenuWritesTheTable() {
     ChartRig rig;
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QTemporaryDir folder;
     const QString path = folder.filePath("results.csv");
     rig.dialogs.saveFiles.push_back(path.toStdString());
@@ -308,7 +359,7 @@ void TestAnalyzerChart::exportResults_fromTheFileMenuWritesTheTable() {
 
 void TestAnalyzerChart::saveChart_writesAPng() {
     ChartRig rig;
-    QTest::mouseClick(rig.button("AnzGrayscale_BB"), Qt::LeftButton);
+    rig.run("AnzGrayscale_BB");
     QTemporaryDir folder;
     const QString path = folder.filePath("chart.png");
     rig.dialogs.saveFiles.push_back(path.toStdString());

@@ -23,6 +23,8 @@ void open(QMenu* menu) {
     emit menu->aboutToShow();
 }
 
+constexpr int kAnalyzerTab = 2;
+
 QString labelText(const WindowRig& rig, const char* name) {
     auto* label = rig.find<QLabel>(name);
     return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
@@ -216,6 +218,7 @@ void TestSignalMenus::openingMenu_forces422TenBitWithoutSending() {
 
 void TestSignalMenus::eightBitWarning_showsInWarningType() {
     WindowRig rig;
+    rig.showTab(kAnalyzerTab);
     rig.controller.analyzer.USBRes_RB.select(1);
     open(rig.menu("OutputMenu"));
     rig.item("OutputMenu", "YCbCr 4:2:2 8-bit")->trigger();

@@ -1,5 +1,7 @@
 // The main window in use: user actions on the real widgets go through the panel model to the
 // handlers and the unit exactly once, and what the handlers change shows on screen.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +27,10 @@
 using kvr::test::cellsOf;
 using kvr::test::WindowRig;
 
+namespace {
+constexpr int kAnalyzerTab = 2;
+}  // namespace
+
 class TestWindowActions : public QObject {
     Q_OBJECT
 
@@ -44,6 +50,7 @@ private slots:
     void editMenu_actsOnFocusedField();
     void escape_pressesIdentityButton();
     void tabKey_walksUsbTabInReadingOrder();
+    void focusChain_meetsPagesBuiltLateInTheTabsOrder();
     void shortcut_runsEnablingPassBeforeItActs();
 };
 
@@ -93,6 +100,7 @@ void TestWindowActions::radioClick_runsHandlerOnce() {
 
 void TestWindowActions::checkBoxClick_goesThroughModel() {
     WindowRig rig;
+    rig.showTab(kAnalyzerTab);
     auto& manual = rig.controller.analyzer.ManualUSBOutBox;
     QList<bool> runs;
     manual.setHandler([&runs](bool on) { runs.append(on); });
@@ -330,6 +338,33 @@ void TestWindowActions::tabKey_walksUsbTabInReadingOrder() {
                           "Gen_Version_PB", "Anz_Version_PB", "TxText", "RxText", walked.last()}));
     // Tab leaves the reply area instead of staying in it.
     QVERIFY(walked.last() != QStringLiteral("RxText"));
+}
+
+// The HDR and analyzer pages are built when their tabs are first chosen, here out of order; the
+// Tab key still meets the pages' widgets tab by tab, as it does for pages built at the start.
+void TestWindowActions::focusChain_meetsPagesBuiltLateInTheTabsOrder() {
+    WindowRig rig;
+    rig.showTab(kAnalyzerTab);
+    rig.showTab(1);
+    QTabWidget* tabs = rig.window.tabs();
+    QList<int> pageOfEach;
+    for (QWidget* w = rig.window.nextInFocusChain(); w != &rig.window; w = w->nextInFocusChain()) {
+        for (int i = 0; i < tabs->count() && w->focusPolicy() != Qt::NoFocus; ++i) {
+            if (tabs->widget(i)->isAncestorOf(w)) {
+                pageOfEach << i;
+            }
+        }
+    }
+    QVERIFY(pageOfEach.contains(1) && pageOfEach.contains(kAnalyzerTab));
+    QVERIFY2(std::is_sorted(pageOfEach.begin(), pageOfEach.end()),
+             qPrintable(QStringLiteral("pages in the focus chain: ") + [&] {
+                 QStringList pages;
+                 for (const int i : pageOfEach) {
+                     pages << QString::number(i);
+                 }
+                 pages.removeDuplicates();
+                 return pages.join(u' ');
+             }()));
 }
 
 void TestWindowActions::shortcut_runsEnablingPassBeforeItActs() {

@@ -149,6 +149,7 @@ void TestWindowContents::staticTexts_areShown_data() {
 void TestWindowContents::staticTexts_areShown() {
     QFETCH(QString, text);
     WindowRig rig;
+    rig.visitTabs();
     bool found = false;
     for (const QLabel* label : rig.window.findChildren<QLabel*>()) {
         found = found || label->text() == text;
@@ -257,6 +258,7 @@ void TestWindowContents::controls_startWithTheirCaptionsAndContent() {
     QFETCH(QString, name);
     QFETCH(QString, content);
     WindowRig rig;
+    rig.visitTabs();
     auto* widget = rig.window.findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     QCOMPARE(textOf(widget), content);
@@ -264,6 +266,7 @@ void TestWindowContents::controls_startWithTheirCaptionsAndContent() {
 
 void TestWindowContents::usbValuesGroup_startsDisabledWithItsButtons() {
     WindowRig rig;
+    rig.visitTabs();
     QVERIFY(!rig.find<QGroupBox>("GroupBox13")->isEnabled());
     QVERIFY(rig.controller.analyzer.USBOut_RB.isEnabled());
     QVERIFY(!rig.find<QRadioButton>("USBOut_RB(0)")->isEnabled());
@@ -306,6 +309,7 @@ void TestWindowContents::accessibleNames_comeFromCaptions() {
     QFETCH(QString, name);
     QFETCH(QString, accessibleName);
     WindowRig rig;
+    rig.visitTabs();
     auto* widget = rig.window.findChild<QWidget*>(name);
     QVERIFY2(widget != nullptr, qPrintable(name));
     if (qobject_cast<QComboBox*>(widget) != nullptr) {
@@ -340,6 +344,7 @@ void TestWindowContents::statusValue_isDescribedByItsCaption() {
     QFETCH(QString, name);
     QFETCH(QString, description);
     WindowRig rig;
+    rig.visitTabs();
     auto* label = rig.window.findChild<QLabel*>(name);
     QVERIFY2(label != nullptr, qPrintable(name));
     QCOMPARE(accessible(label, QAccessible::Description), description);

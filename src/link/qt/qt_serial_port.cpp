@@ -66,6 +66,10 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
     : m_extraPaths(std::move(extraDevicePaths)),
       m_systemPorts(systemPorts),
       m_port(std::make_unique<QSerialPort>()) {
+    if (m_systemPorts == SystemPorts::Enumerate) {
+        // Listing the system's ports reads through the device tree, which takes a while.
+        m_firstSystemPorts = std::async(std::launch::async, &QtSerialPortBinding::listSystemPorts);
+    }
     m_port->setReadBufferSize(kQtReadBuffer);
     applySettings();
     QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
@@ -84,16 +88,24 @@ QtSerialPortBinding::~QtSerialPortBinding() {
     }
 }
 
+std::vector<QtSerialPortBinding::PortEntry> QtSerialPortBinding::listSystemPorts() {
+    std::vector<PortEntry> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        ports.push_back(
+            {info.portName().toStdString(), info.systemLocation().toStdString(), false});
+    }
+    return ports;
+}
+
 std::vector<std::string> QtSerialPortBinding::portNames() {
     m_ports.clear();
     for (const std::string& path : m_extraPaths) {
         m_ports.push_back({path, path, true});
     }
     if (m_systemPorts == SystemPorts::Enumerate) {
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-            m_ports.push_back(
-                {info.portName().toStdString(), info.systemLocation().toStdString(), false});
-        }
+        const std::vector<PortEntry> system =
+            m_firstSystemPorts.valid() ? m_firstSystemPorts.get() : listSystemPorts();
+        m_ports.insert(m_ports.end(), system.begin(), system.end());
     }
     std::vector<std::string> names;
     names.reserve(m_ports.size());

@@ -2,6 +2,7 @@
 // from the command line (ptys, virtual ports) listed ahead of the enumerated ports.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     enum class Activity { Idle, Opening, Quiet, Transfer };
     class ActivityScope;
 
+    // The ports the system has now; from any thread.
+    static std::vector<PortEntry> listSystemPorts();
     void applySettings();
     // Received bytes not yet handed out, in the binding or still inside Qt.
     bool hasBufferedData() const;
@@ -71,6 +74,9 @@ private:
     std::vector<std::string> m_extraPaths;
     SystemPorts m_systemPorts;
     std::vector<PortEntry> m_ports;
+    // The system's list taken on a thread of its own as the binding is made, for the first
+    // portNames(): the program's start-up scan then need not wait for it.
+    std::future<std::vector<PortEntry>> m_firstSystemPorts;
     std::unique_ptr<QSerialPort> m_port;
     std::string m_boundLocation;
     bool m_boundNamed = false;
