@@ -13,19 +13,29 @@ HistoryAutosave::HistoryAutosave(ListBox& list, PreferencesFile& preferences, Ti
 }
 
 void HistoryAutosave::changed() {
+    m_unwritten = true;
     // Appending 10,000 rows costs 10,000 of these checks and one write, after the handler returns.
     if (!m_timer.isActive()) {
-        m_timer.start(kDelay, [this] { m_preferences.SavePrefFile(m_list); });
+        m_timer.start(kDelay, [this] { write(); });
     }
+}
+
+void HistoryAutosave::write() {
+    m_unwritten = !m_preferences.SavePrefFile(m_list);
 }
 
 void HistoryAutosave::discardPending() {
     m_timer.stop();
+    m_unwritten = false;
 }
 
 void HistoryAutosave::saveNow() {
     m_timer.stop();
-    m_preferences.SavePrefFile(m_list);
+    // A file that already holds the list is not written again: the write waits for the disk, and
+    // the window's closing would wait with it.
+    if (m_unwritten) {
+        write();
+    }
 }
 
 }  // namespace kvr

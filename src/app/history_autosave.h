@@ -25,16 +25,20 @@ public:
 
     // The list was just read from the file: nothing to write.
     void discardPending();
-    // Writes now and drops any pending write; for the window's closing.
+    // Writes now, if the list changed since it was read or last written, and drops any pending
+    // write; for the window's closing.
     void saveNow();
 
 private:
     void changed();
+    void write();
 
     ListBox& m_list;
     PreferencesFile& m_preferences;
     Timer& m_timer;
     std::vector<Subscription> m_subscriptions;
+    // A change not yet in the file: none written since, or the last write failed.
+    bool m_unwritten = false;
 };
 
 }  // namespace kvr

@@ -102,9 +102,9 @@ void PreferencesFile::OpenPrefFile(ListBox& list) {
     m_dialogs.showMessage(message);
 }
 
-void PreferencesFile::SavePrefFile(const ListBox& list) {
+bool PreferencesFile::SavePrefFile(const ListBox& list) {
     if (m_heldElsewhere || m_leftAlone) {
-        return;
+        return true;
     }
     const std::string file = path();
     const auto fail = [&](const std::string& reason) {
@@ -118,27 +118,28 @@ void PreferencesFile::SavePrefFile(const ListBox& list) {
     };
     if (file.empty()) {
         fail("no preferences folder could be found");
-        return;
+        return false;
     }
     if (m_keepUnreadableFile) {
         const SetAsideResult aside = setAsideFile(file, kSetAsideSuffix);
         if (!aside.moved) {
             fail("the unreadable file there could still not be renamed (" + aside.detail + ")");
-            return;
+            return false;
         }
         m_keepUnreadableFile = false;
     }
     if (!QDir().mkpath(QString::fromStdString(m_folder))) {
         fail("the folder " + m_folder + " does not exist and could not be created");
-        return;
+        return false;
     }
 
     const std::string problem = writeHistoryFile(file, list);
     if (!problem.empty()) {
         fail(problem);
-        return;
+        return false;
     }
     m_saveFailureShown = false;
+    return true;
 }
 
 }  // namespace kvr

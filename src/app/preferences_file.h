@@ -29,8 +29,9 @@ public:
     void claimFile();
     // Replaces the rows of the list with the file's rows, if the file exists.
     void OpenPrefFile(ListBox& list);
-    // Writes every row of the list.
-    void SavePrefFile(const ListBox& list);
+    // Writes every row of the list. False when the file could not be written (the user has been
+    // told); true when it was, or when this window leaves the file alone.
+    bool SavePrefFile(const ListBox& list);
     // False when another running window keeps the history list in the file.
     bool keepsHistory() const { return !m_heldElsewhere; }
     // For a session that keeps no history of its own (kvr4100-ctl's): from now on nothing is

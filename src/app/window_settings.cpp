@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QVariant>
 
 #include "calibration/patch_verifier.h"
 
@@ -39,6 +40,15 @@ WindowSettings::WindowSettings(WindowSettings&&) noexcept = default;
 WindowSettings& WindowSettings::operator=(WindowSettings&&) noexcept = default;
 WindowSettings::~WindowSettings() = default;
 
+void WindowSettings::store(const char* key, const QVariant& value) {
+    // The file holds text: what it holds is compared as a value of the new value's type.
+    QVariant held = m_store->value(key);
+    if (held.isValid() && held.convert(value.metaType()) && held == value) {
+        return;
+    }
+    m_store->setValue(key, value);
+}
+
 QString WindowSettings::calibrationHost(const QString& fallback) const {
     return m_store->value(kCalibrationHostKey, fallback).toString();
 }
@@ -50,8 +60,8 @@ std::uint16_t WindowSettings::calibrationPort(std::uint16_t fallback) const {
 }
 
 void WindowSettings::setCalibrationAddress(const QString& host, std::uint16_t port) {
-    m_store->setValue(kCalibrationHostKey, host);
-    m_store->setValue(kCalibrationPortKey, port);
+    store(kCalibrationHostKey, host);
+    store(kCalibrationPortKey, port);
 }
 
 bool WindowSettings::verifyPatches() const {
@@ -59,7 +69,7 @@ bool WindowSettings::verifyPatches() const {
 }
 
 void WindowSettings::setVerifyPatches(bool on) {
-    m_store->setValue(kVerifyPatchesKey, on);
+    store(kVerifyPatchesKey, on);
 }
 
 int WindowSettings::checkTolerance() const {
@@ -70,7 +80,7 @@ int WindowSettings::checkTolerance() const {
 }
 
 void WindowSettings::setCheckTolerance(int codes) {
-    m_store->setValue(kCheckToleranceKey, codes);
+    store(kCheckToleranceKey, codes);
 }
 
 bool WindowSettings::commandLogVisible() const {
@@ -78,7 +88,7 @@ bool WindowSettings::commandLogVisible() const {
 }
 
 void WindowSettings::setCommandLogVisible(bool visible) {
-    m_store->setValue(kCommandLogVisibleKey, visible);
+    store(kCommandLogVisibleKey, visible);
 }
 
 QByteArray WindowSettings::windowGeometry() const {
@@ -90,8 +100,8 @@ QByteArray WindowSettings::windowState() const {
 }
 
 void WindowSettings::setWindowLayout(const QByteArray& geometry, const QByteArray& state) {
-    m_store->setValue(kGeometryKey, geometry);
-    m_store->setValue(kStateKey, state);
+    store(kGeometryKey, geometry);
+    store(kStateKey, state);
 }
 
 }  // namespace kvr

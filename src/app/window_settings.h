@@ -1,5 +1,6 @@
 // The window's own settings, kept in "KVR-4100 Desktop.ini" beside the preferences file (the
 // history stays in the preferences file itself): every key is named once here, with its default.
+// A value set to what the file already holds writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 QT_BEGIN_NAMESPACE
 class QSettings;
+class QVariant;
 QT_END_NAMESPACE
 
 namespace kvr {
@@ -54,6 +56,8 @@ public:
 
 private:
     explicit WindowSettings(std::unique_ptr<QSettings> store);
+    // Each write replaces the file and waits for the disk, at every closing of the window.
+    void store(const char* key, const QVariant& value);
 
     std::unique_ptr<QSettings> m_store;
 };

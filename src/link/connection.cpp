@@ -141,7 +141,9 @@ Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& nam
         setConnected(Connected::True);
         // The list was just refilled with nothing selected, so this is a change and runs
         // PortPopup_Change: the port is opened again and the firmware gate decides demo mode.
+        m_scanListingPorts = portCount;
         m_panel.PortPopup.select(search.foundAt);
+        m_scanListingPorts.reset();
         return outcome;
     }
     // As after asking each port in turn: the last port stays bound, and open if it opened, for
@@ -177,7 +179,8 @@ void Connection::PortPopup_Change() {
     SerialPort& port = m_channel.Serial1();
     port.close();
     port.flush();
-    const int serialPortCount = static_cast<int>(port.portNames().size());
+    const int serialPortCount =
+        m_scanListingPorts ? *m_scanListingPorts : static_cast<int>(port.portNames().size());
     const int selectedIndex = m_panel.PortPopup.selected();
 
     if (selectedIndex >= serialPortCount) {

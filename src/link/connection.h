@@ -2,6 +2,7 @@
 // reconnecting and the identity queries. Decides Authorized (demo mode) and learns the edition.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,10 @@ private:
     Dialogs& m_dialogs;
     // What Connected_Text shows.
     Connected m_connected = Connected::No;
+    // The port count of the listing the scan just made, while the scan selects the port it found:
+    // that selection reopens a port of this very listing, so the system's ports are not listed
+    // again. Unset for a port the user picks, which may be gone since the last listing.
+    std::optional<int> m_scanListingPorts;
     Subscription m_linkLost;
 };
 

@@ -156,7 +156,9 @@ void MainWindow::restoreLayout() {
 }
 
 void MainWindow::rememberLayout() const {
+    // Both in one settings object, so that a closing that changed both writes the file once.
     if (auto settings = windowSettings()) {
+        settings->setCommandLogVisible(!m_commandLog->isHidden());
         settings->setWindowLayout(saveGeometry(), saveState());
     }
 }
@@ -237,7 +239,6 @@ void MainWindow::shutDownOnce() {
         return;
     }
     m_shutDown = true;
-    rememberCommandLogVisibility();
     rememberLayout();
     m_controller.shutdown();
 }

@@ -65,6 +65,7 @@ private:
     void rememberCommandLogVisibility() const;
     // The window's place and dock layout as the user last left them, kept on a screen.
     void restoreLayout();
+    // At the closing: the layout and the command log's visibility.
     void rememberLayout() const;
 
     Controller& m_controller;

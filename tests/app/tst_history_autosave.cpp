@@ -48,6 +48,7 @@ private slots:
     void tenThousandRows_oneWriteAfterTheBurst();
     void discardPending_dropsTheWrite();
     void saveNow_writesAtOnceAndDisarms();
+    void saveNow_writesOnlyWhatTheFileLacks();
     void failingSaves_reportedOnceUntilOneSucceeds();
 };
 
@@ -120,6 +121,36 @@ void TestHistoryAutosave::saveNow_writesAtOnceAndDisarms() {
     rig.autosave.saveNow();
     QCOMPARE(rig.onDisk(), QByteArray("A,,,,\n"));
     QVERIFY(!rig.timer.isActive());
+}
+
+void TestHistoryAutosave::saveNow_writesOnlyWhatTheFileLacks() {
+    Rig rig;
+    const QString path = QString::fromStdString(rig.preferences.path());
+    const auto replaceFile = [&](const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) >= 0;
+    };
+    // Read at start, or written since the last change: the closing leaves the file as it is.
+    QVERIFY(replaceFile("A,,,,\n"));
+    rig.preferences.OpenPrefFile(rig.list);
+    rig.autosave.discardPending();
+    QVERIFY(replaceFile("untouched"));
+    rig.autosave.saveNow();
+    QCOMPARE(rig.onDisk(), QByteArray("untouched"));
+    rig.list.appendRow({"B"});
+    QVERIFY(rig.timer.fire());
+    QVERIFY(replaceFile("untouched"));
+    rig.autosave.saveNow();
+    QCOMPARE(rig.onDisk(), QByteArray("untouched"));
+
+    // A change whose write failed is written at the closing.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path + "/in-the-way"));
+    rig.list.appendRow({"C"});
+    QVERIFY(rig.timer.fire());
+    QVERIFY(QDir(path).removeRecursively());
+    rig.autosave.saveNow();
+    QCOMPARE(rig.onDisk(), QByteArray("A,,,,\nB,,,,\nC,,,,\n"));
 }
 
 void TestHistoryAutosave::failingSaves_reportedOnceUntilOneSucceeds() {

@@ -20,6 +20,7 @@ class TestWindowSettings : public QObject {
 
 private slots:
     void values_comeBackInTheNextRun();
+    void valuesTheFileHolds_writeNothing();
     void storedPort_outsideTcpPortsGivesTheDefault_data();
     void storedPort_outsideTcpPortsGivesTheDefault();
     void storedTolerance_notACountOfCodesGivesZero_data();
@@ -52,6 +53,36 @@ void TestWindowSettings::values_comeBackInTheNextRun() {
     QCOMPARE(next->checkTolerance(), 3);
     QCOMPARE(next->windowGeometry(), QByteArray("geometry bytes"));
     QCOMPARE(next->windowState(), QByteArray("state bytes"));
+}
+
+void TestWindowSettings::valuesTheFileHolds_writeNothing() {
+    QTemporaryDir folder;
+    const auto setAll = [&](bool logVisible) {
+        auto settings = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
+        settings->setCalibrationAddress(QStringLiteral("10.0.0.7"), 20102);
+        settings->setVerifyPatches(true);
+        settings->setCheckTolerance(3);
+        settings->setCommandLogVisible(logVisible);
+        settings->setWindowLayout("geometry bytes", "state bytes");
+    };
+    setAll(true);
+    // A comment the settings do not keep: it survives only while the file is not written.
+    QFile file(folder.filePath(QString::fromLatin1(kvr::WindowSettings::kFileName)));
+    QVERIFY(file.open(QIODevice::Append));
+    QVERIFY(file.write("; not written since\n") > 0);
+    file.close();
+
+    setAll(true);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().endsWith("; not written since\n"));
+    file.close();
+
+    setAll(false);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("; not written since"));
+    file.close();
+    QCOMPARE(kvr::WindowSettings::besidePreferences(preferencesIn(folder))->commandLogVisible(),
+             false);
 }
 
 void TestWindowSettings::storedPort_outsideTcpPortsGivesTheDefault_data() {

@@ -144,6 +144,8 @@ void TestConnection::scanThreePorts_findsUnitAndQueriesItAgain() {
     QCOMPARE(qsList(rig.dialogs.messages), QStringList{});
     QCOMPARE(focusRequests, 1);
     QCOMPARE(qs(rig.panel.RxText.text()), QString("KVR-4100 Kestrel Summit\r\nOK\r\n"));
+    // Listing the system's ports takes a while; reopening the found port uses the scan's list.
+    QCOMPARE(rig.port.listings, 1);
 }
 
 void TestConnection::scanSilentPortsBeforeUnit_waitsOneTimeOutForAll_data() {

@@ -39,6 +39,7 @@ public:
     int baud = 0;
     int resets = 0;
     int waitCalls = 0;
+    int listings = 0;  // calls of portNames()
     std::string written;
     std::vector<std::string> events;  // "open 1", "close", "flush", "baud 115200", "reset"
 
@@ -52,7 +53,10 @@ public:
     void feedAfter(Clock::Duration delay, std::string_view bytes);
     std::size_t unreadCount() const { return m_incoming.size(); }
 
-    std::vector<std::string> portNames() override { return names; }
+    std::vector<std::string> portNames() override {
+        ++listings;
+        return names;
+    }
     void bind(int index) override;
     void setBaudRate(int baudRate) override;
     bool open() override;
