@@ -2,12 +2,15 @@
 // in the same run: both are started as processes, draw their window offscreen once, save it as a
 // picture and quit. The program is connected to an emulated unit, so its start-up includes the
 // scan, the firmware check and the preferences file; the bare window is this program itself,
-// started with --bare-window. Then, in starts of their own, where the program's time goes: the
-// phases it marks in the file KVR_STARTUP_TRACE names, from the process's start to its end.
+// started with --bare-window. Then, in starts of their own, where the time goes: the phases each
+// marks in the file KVR_STARTUP_TRACE names, from the process's start to its end; the bare window
+// marks the steps it shares with the program, which shows what of each step is the floor.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,19 +32,37 @@ constexpr int kTracedRuns = 10;
 constexpr double kRatioTarget = 1.5;
 const QString kBareWindowOption = QStringLiteral("--bare-window");
 
+using SteadyClock = std::chrono::steady_clock;
+
+long long microsecondsOf(SteadyClock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
+
+// The bare window's marks, in the program's format: the phase's name and the steady clock in
+// microseconds at its end.
+void markBarePhase(const char* phase) {
+    const char* path = std::getenv("KVR_STARTUP_TRACE");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    if (std::FILE* file = std::fopen(path, "a")) {
+        std::fprintf(file, "%s %lld\n", phase, microsecondsOf(SteadyClock::now()));
+        std::fclose(file);
+    }
+}
+
 // The floor: the least a Qt Widgets program does to show a window and save it.
 int showBareWindow(QApplication& app, const QString& picturePath) {
     QWidget window;
     window.resize(800, 600);
     window.show();
-    QTimer::singleShot(0, &window, [&] { app.exit(window.grab().save(picturePath) ? 0 : 1); });
+    markBarePhase("window shown");
+    QTimer::singleShot(0, &window, [&] {
+        const bool saved = window.grab().save(picturePath);
+        markBarePhase("picture saved");
+        app.exit(saved ? 0 : 1);
+    });
     return QApplication::exec();
-}
-
-using SteadyClock = std::chrono::steady_clock;
-
-long long microsecondsOf(SteadyClock::time_point t) {
-    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
 // The phases of one start in their order, each with the time it took in milliseconds: from the
@@ -84,7 +105,7 @@ std::optional<Phases> tracedStart(const QString& program, const QStringList& arg
 }
 
 // The median of each phase over the traced starts, in the order of the first start.
-bool printPhases(const QString& program, const QStringList& arguments,
+bool printPhases(const char* title, const QString& program, const QStringList& arguments,
                  const QProcessEnvironment& environment, const QString& tracePath) {
     std::vector<std::string> order;
     std::map<std::string, std::vector<double>> samples;
@@ -101,7 +122,7 @@ bool printPhases(const QString& program, const QStringList& arguments,
             samples[name].push_back(ms);
         }
     }
-    std::printf("where the time goes, %d traced starts, median of each phase (up to its end):\n",
+    std::printf("%s, %d traced starts, median of each phase (up to its end):\n", title,
                 kTracedRuns);
     double sum = 0;
     for (const std::string& name : order) {
@@ -116,13 +137,19 @@ bool printPhases(const QString& program, const QStringList& arguments,
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::span<char*> rawArguments(argv, static_cast<std::size_t>(argc));
+    const bool bare =
+        rawArguments.size() == 3 && QString::fromLocal8Bit(rawArguments[1]) == kBareWindowOption;
+    if (bare) {
+        markBarePhase("libraries loaded");
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() == 3 && arguments.at(1) == kBareWindowOption) {
-        return showBareWindow(app, arguments.at(2));
+    if (bare) {
+        markBarePhase("application");
+        return showBareWindow(app, QApplication::arguments().at(2));
     }
 
     bench::EmulatorLaunch unit({});
@@ -162,8 +189,11 @@ int main(int argc, char** argv) {
     std::printf("  bare Qt window                         %7.1f ms\n", bareMedian);
     std::printf("  ratio %.2f, target <= %.2f: %s\n", programMedian / bareMedian, kRatioTarget,
                 programMedian / bareMedian <= kRatioTarget ? "PASS" : "FAIL");
-    return printPhases(program, programArguments, programEnvironment,
-                       work.filePath(QStringLiteral("trace.txt")))
+    const QString tracePath = work.filePath(QStringLiteral("trace.txt"));
+    return printPhases("where the program's time goes", program, programArguments,
+                       programEnvironment, tracePath) &&
+                   printPhases("the bare window's", QApplication::applicationFilePath(),
+                               bareArguments, environment, tracePath)
                ? 0
                : 1;
 }
