@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 
 #include <netdb.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -138,24 +139,36 @@ private:
             if (m_events.readable) {
                 m_events.readable();
             }
-            return;
-        }
-        // Readable with nothing to read: the peer's end of the stream, or an error on it.
-        char byte = 0;
-        const ssize_t got = ::recv(m_fd, &byte, 1, MSG_PEEK);
-        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))) {
-            return;
-        }
-        const int error = got < 0 ? errno : 0;
-        dropNotifier(m_readable);
-        if (got == 0 || error == ECONNRESET || error == EPIPE) {
-            report(Failure::PeerClosed, "the remote host closed the connection");
-            if (m_fd >= 0 && m_events.closedByPeer) {
-                m_events.closedByPeer();
+            // A peer that closed right behind its last bytes is told of now, read or not, as the
+            // window's socket tells it; the client reads what is left when told.
+            if (m_fd < 0 || !peerHungUp()) {
+                return;
             }
-            return;
+        } else {
+            // Readable with nothing to read: the peer's end of the stream, or an error on it.
+            char byte = 0;
+            const ssize_t got = ::recv(m_fd, &byte, 1, MSG_PEEK);
+            if (got > 0 ||
+                (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))) {
+                return;
+            }
+            if (got < 0 && errno != ECONNRESET && errno != EPIPE) {
+                const int error = errno;
+                dropNotifier(m_readable);
+                report(Failure::Other, std::strerror(error));
+                return;
+            }
         }
-        report(Failure::Other, std::strerror(error));
+        dropNotifier(m_readable);
+        report(Failure::PeerClosed, "the remote host closed the connection");
+        if (m_fd >= 0 && m_events.closedByPeer) {
+            m_events.closedByPeer();
+        }
+    }
+
+    bool peerHungUp() const {
+        pollfd watched{.fd = m_fd, .events = POLLRDHUP, .revents = 0};
+        return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP)) != 0;
     }
 
     void report(Failure failure, const std::string& description) {
