@@ -39,7 +39,7 @@ struct Server {
 
 // "HOST", "HOST:PORT", "[V6ADDRESS]" or "[V6ADDRESS]:PORT"; a bare IPv6 address is a host.
 std::string parseServer(std::string_view text, Server& server) {
-    const std::string bad =
+    std::string bad =
         "--server takes HOST or HOST:PORT (port 1 to 65535), not \"" + std::string(text) + "\"";
     std::string_view host = text;
     std::string_view port;
@@ -208,6 +208,8 @@ void PatchSession::end(std::string problem, int status) {
         m_result.problem = std::move(problem);
     }
     m_result.status = std::max(m_result.status, status);
+    // Patches still waiting belong to no session now: after --count N, or with the unit gone.
+    m_controller.patchSource.dropWaiting();
     m_loop.quit();
 }
 

@@ -13,9 +13,8 @@ namespace kvr {
 namespace {
 
 // One command at a time waits for a stop, so one pipe serves; the handler may touch nothing else.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): the handler's only way
 std::array<int, 2> g_pipe{-1, -1};
-struct sigaction g_oldInterrupt {};
-struct sigaction g_oldTerminate {};
 
 extern "C" void onStopSignal(int /*signal*/) {
     const char byte = 's';
@@ -44,16 +43,16 @@ StopSignals::StopSignals(std::function<void()> stop) : m_stop(std::move(stop)) {
     action.sa_handler = &onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &g_oldInterrupt);
-    ::sigaction(SIGTERM, &action, &g_oldTerminate);
+    ::sigaction(SIGINT, &action, &m_oldInterrupt);
+    ::sigaction(SIGTERM, &action, &m_oldTerminate);
 }
 
 StopSignals::~StopSignals() {
     if (g_pipe[0] < 0) {
         return;
     }
-    ::sigaction(SIGINT, &g_oldInterrupt, nullptr);
-    ::sigaction(SIGTERM, &g_oldTerminate, nullptr);
+    ::sigaction(SIGINT, &m_oldInterrupt, nullptr);
+    ::sigaction(SIGTERM, &m_oldTerminate, nullptr);
     m_notifier.reset();
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

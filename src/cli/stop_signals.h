@@ -3,6 +3,7 @@
 // The signals' earlier handlers come back when this goes.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,8 @@ private:
     std::function<void()> m_stop;
     std::unique_ptr<QSocketNotifier> m_notifier;
     bool m_stopped = false;
+    struct sigaction m_oldInterrupt {};
+    struct sigaction m_oldTerminate {};
 };
 
 }  // namespace kvr

@@ -113,8 +113,9 @@ void TestCtlPatchesE2e::countEndsTheSessionWhileTheServerStaysOpen() {
     QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
     FakeCalibrationServer server;
     QVERIFY(server.listen(0));
-    // One every 200 ms, never closing: only --count ends the session.
-    server.setScript(sessionPatches(), 200, false);
+    // All at once, never closing: only --count ends the session, and the patches after the
+    // second are not shown.
+    server.setScript(sessionPatches(), 0, false);
     QTemporaryDir folder;
     const QString csv = folder.filePath("patches.csv");
 
@@ -123,6 +124,7 @@ void TestCtlPatchesE2e::countEndsTheSessionWhileTheServerStaysOpen() {
         {"patches", "--server", serverOption(server), "--verify", "--count", "2", "--csv", csv});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.endsWith("2 checked, 0 mismatched, 0 no reply\n"), qPrintable(run.out));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 3);
     QCOMPARE(csvLines(csv).size(), 3);
 }
 
@@ -145,10 +147,10 @@ void TestCtlPatchesE2e::unitHangsUp_exitThreeWithTheReportSoFar() {
                      {"patches", "--server", serverOption(server), "--verify", "--csv", csv});
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains("the link to the unit was lost"), qPrintable(run.err));
-    // The patches checked before the hang-up are in the report, verified; those that were waiting
-    // when the link went are kept as "no reply", never as measurements.
+    // The patches checked before the hang-up are in the report, verified; the one the link went
+    // under is "no reply", never a measurement, and those still waiting are not shown at all.
     const QStringList lines = csvLines(csv);
-    QCOMPARE(lines.size(), 41);
+    QVERIFY2(lines.size() > 2 && lines.size() < 41, qPrintable(QString::number(lines.size())));
     QVERIFY2(lines[1].endsWith(",verified"), qPrintable(lines[1]));
     QVERIFY2(lines.last().endsWith(",no reply"), qPrintable(lines.last()));
 }

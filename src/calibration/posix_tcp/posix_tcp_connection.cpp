@@ -171,7 +171,7 @@ private:
         return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP)) != 0;
     }
 
-    void report(Failure failure, const std::string& description) {
+    void report(Failure failure, const std::string& description) const {
         if (m_events.failed) {
             m_events.failed(failure, description);
         }
