@@ -2,7 +2,10 @@
 // calibration server in this process sending patches and then closing. The server's closing ends
 // the session; the exit status, the lines on standard output and the patch report say how each
 // patch went.
+#include <algorithm>
+
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +52,7 @@ private slots:
     void serverCloses_sessionEndsWithAVerdictPerPatch();
     void countEndsTheSessionWhileTheServerStaysOpen();
     void unitHangsUp_exitThreeWithTheReportSoFar();
+    void sigterm_endsTheSessionWithTheReportWritten();
 };
 
 void TestCtlPatchesE2e::serverCloses_sessionEndsWithAVerdictPerPatch_data() {
@@ -153,6 +157,34 @@ void TestCtlPatchesE2e::unitHangsUp_exitThreeWithTheReportSoFar() {
     QVERIFY2(lines.size() > 2 && lines.size() < 41, qPrintable(QString::number(lines.size())));
     QVERIFY2(lines[1].endsWith(",verified"), qPrintable(lines[1]));
     QVERIFY2(lines.last().endsWith(",no reply"), qPrintable(lines.last()));
+}
+
+void TestCtlPatchesE2e::sigterm_endsTheSessionWithTheReportWritten() {
+    EmulatorProcess emulator;
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    FakeCalibrationServer server;
+    QVERIFY(server.listen(0));
+    // Sent and left open: only the signal ends the session.
+    server.setScript(sessionPatches(), 0, false);
+    QTemporaryDir folder;
+    const QString csv = folder.filePath("patches.csv");
+
+    QProcess ctl;
+    ctl.start(QStringLiteral(KVR_CTL_PATH),
+              {"--port", QString::fromStdString(emulator.devicePath()), "patches", "--server",
+               serverOption(server), "--verify", "--csv", csv});
+    QVERIFY(ctl.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(server.sent(), 4, 20000);
+    // Every patch shown and read back before the signal.
+    QTRY_COMPARE_WITH_TIMEOUT(std::ranges::count(emulator.transcript(), std::string("@Cval?")), 4,
+                              20000);
+    ctl.terminate();
+    QTRY_COMPARE_WITH_TIMEOUT(ctl.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(ctl.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ctl.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(ctl.readAllStandardOutput())
+                .endsWith("4 checked, 0 mismatched, 0 no reply\n"));
+    QCOMPARE(csvLines(csv).size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestCtlPatchesE2e)
