@@ -1,6 +1,7 @@
 // kvr4100-ctl: the window's controller without the window, for scripts and test benches. Qt Core
 // and Qt Serial Port only (a running window's control socket is reached over a plain AF_UNIX
-// socket); messages go to standard error, results to standard output.
+// socket, the calibration software over a plain TCP one); messages go to standard error, results to
+// standard output.
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -16,6 +17,7 @@
 
 #include "app/console_dialogs.h"
 #include "app/controller.h"
+#include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "cli/ctl_arguments.h"
 #include "cli/ctl_file_arguments.h"
 #include "cli/ctl_script.h"
@@ -123,12 +125,14 @@ int main(int argc, char* argv[]) {
                                                  : kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs(arguments.quiet);
-    kvr::Controller controller(port, clock, dialogs);
+    // "patches" talks to the calibration software over a plain socket: no network library loads.
+    kvr::Controller controller(port, clock, dialogs, {}, kvr::makePosixTcpConnection());
     // The session keeps no history: the window's preferences file stays the window's, and nothing
     // is read or written for it.
     controller.preferences.leaveAlone();
     kvr::CtlSession session(controller);
     session.jsonWanted = arguments.json;
+    session.ownsCalibrationConnection = true;
     // Progress only for a person watching: a pipe or a log file gets nothing on standard error.
     if (!arguments.quiet && ::isatty(STDERR_FILENO) == 1) {
         session.progress = [](std::string_view line) {

@@ -23,8 +23,12 @@ CalibrationClient::~CalibrationClient() {
 }
 
 void CalibrationClient::setStatus(Status status) {
+    const bool changed = status != m_status;
     m_status = status;
     m_panel.DisconnectCalibration.setEnabled(status != Status::Idle);
+    if (changed) {
+        statusChanged.notify(status);
+    }
 }
 
 void CalibrationClient::connectTo(const std::string& host, std::uint16_t port) {

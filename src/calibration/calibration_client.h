@@ -45,6 +45,9 @@ public:
     void disconnect();
 
     Status status() const { return m_status; }
+    // Each change of status: Waiting after Connected is the software closing the connection, Idle
+    // the program's own Disconnect or a connection given up.
+    Notifier<Status> statusChanged;
     const std::string& peer() const { return m_peer; }
 
 private:

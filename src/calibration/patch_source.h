@@ -50,6 +50,8 @@ public:
     // the call already showing.
     void showWaiting();
     std::size_t waitingCount() const { return m_waiting.size(); }
+    // Forgets the waiting patches: a session that has ended shows none of them.
+    void dropWaiting() { m_waiting.clear(); }
     // The connection's own state for the status line ("connected to 127.0.0.1:20002"), with a
     // line in the command log when `logIt`.
     void setConnectionText(std::string text, bool logIt);

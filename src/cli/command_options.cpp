@@ -23,8 +23,15 @@ std::span<const std::string_view> optionsOf(std::string_view command) {
     return set == nullptr ? std::span<const std::string_view>{} : set->options;
 }
 
+std::span<const std::string_view> flagsOf(std::string_view command) {
+    const CommandOptionSet* set = setOf(command);
+    return set == nullptr ? std::span<const std::string_view>{} : set->flags;
+}
+
 bool isCommandOption(std::string_view command, std::string_view word) {
-    return std::ranges::find(optionsOf(command), optionName(word)) != optionsOf(command).end();
+    const std::string_view name = optionName(word);
+    return std::ranges::find(optionsOf(command), name) != optionsOf(command).end() ||
+           std::ranges::find(flagsOf(command), name) != flagsOf(command).end();
 }
 
 bool isOptionAheadOfCommon(std::string_view command, std::string_view word) {
@@ -39,6 +46,7 @@ const std::string* CommandOptions::value(std::string_view name) const {
 
 CommandOptions parseCommandOptions(std::string_view command, const std::vector<std::string>& args) {
     const std::span<const std::string_view> names = optionsOf(command);
+    const std::span<const std::string_view> flags = flagsOf(command);
     CommandOptions result;
     const auto fail = [&](std::string problem) {
         result.problem = std::move(problem);
@@ -52,6 +60,15 @@ CommandOptions parseCommandOptions(std::string_view command, const std::vector<s
         }
         const std::size_t equals = word.find('=');
         const std::string_view name = word.substr(0, equals);
+        if (std::ranges::find(flags, name) != flags.end()) {
+            if (equals != std::string_view::npos) {
+                return fail(std::string(name) + " takes no value");
+            }
+            if (!result.values.emplace(std::string(name), std::string()).second) {
+                return fail(std::string(name) + " is given more than once");
+            }
+            continue;
+        }
         if (std::ranges::find(names, name) == names.end()) {
             return fail(std::string(command) + " has no option " + std::string(name));
         }

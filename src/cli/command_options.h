@@ -16,6 +16,8 @@ namespace kvr {
 struct CommandOptionSet {
     std::string_view command;
     std::span<const std::string_view> options;
+    // Options that take no value ("--verify"); read as given with an empty value.
+    std::span<const std::string_view> flags = {};
     // Its options are read, with their values, before the common options are looked for.
     bool aheadOfCommonOptions = false;
 };
@@ -30,15 +32,22 @@ inline constexpr std::string_view kHdrOptions[] = {
     "--primaries", "--red",   "--green",   "--blue",     "--white",
 };
 
+inline constexpr std::string_view kPatchesOptions[] = {"--server", "--csv", "--tolerance",
+                                                       "--count"};
+inline constexpr std::string_view kPatchesFlags[] = {"--verify"};
+
 inline constexpr CommandOptionSet kCommandOptionSets[] = {
-    {"verify", kVerifyOptions, true},
+    {"verify", kVerifyOptions, {}, true},
     {"play", kPlayOptions},
     {"user", kUserOptions},
     {"hdr", kHdrOptions},
+    {"patches", kPatchesOptions, kPatchesFlags},
 };
 
-// The options the command takes; none for a command without any.
+// The options the command takes with a value; none for a command without any.
 std::span<const std::string_view> optionsOf(std::string_view command);
+// The options the command takes without a value.
+std::span<const std::string_view> flagsOf(std::string_view command);
 
 // Whether the word ("--option" or "--option=value") is an option of the command that is read ahead
 // of the common options.
@@ -49,8 +58,9 @@ bool isCommandOption(std::string_view command, std::string_view word);
 
 struct CommandOptions {
     std::vector<std::string> operands;
-    std::map<std::string, std::string, std::less<>> values;  // by the option's name, dashes kept
-    std::string problem;                                     // empty when the words were read
+    // By the option's name, dashes kept; a flag given has an empty value.
+    std::map<std::string, std::string, std::less<>> values;
+    std::string problem;  // empty when the words were read
 
     // The option's value, or null when it was not given.
     const std::string* value(std::string_view name) const;

@@ -6,6 +6,7 @@
 #include "cli/choice_finder.h"
 #include "cli/ctl_hdr.h"
 #include "cli/ctl_outcome.h"
+#include "cli/ctl_patches.h"
 #include "cli/ctl_play.h"
 #include "cli/ctl_script.h"
 #include "cli/ctl_user.h"
@@ -134,6 +135,9 @@ CtlResult CtlSession::run(const std::vector<std::string>& words) {
     }
     if (verb == "verify") {
         return runVerify(*this, m_controller, args, progress);
+    }
+    if (verb == "patches") {
+        return ctlPatches(m_controller, args, ownsCalibrationConnection, progress);
     }
     if (verb == "script") {
         return ctlRefused("a script cannot run another script");

@@ -50,6 +50,9 @@ public:
     // Whether the result is printed as JSON; verify's report and a choice's labels are left out
     // when not, as building them costs a verify more than its own work between round trips.
     bool jsonWanted = true;
+    // Whether the controller holds this session's own connection to the calibration software
+    // (kvr4100-ctl's), so that "patches" may run; a window's session leaves it to the window.
+    bool ownsCalibrationConnection = false;
 
 private:
     CtlResult info();

@@ -14,7 +14,7 @@ struct CommandHelp {
     std::string_view text;
 };
 
-constexpr std::array<CommandHelp, 12> kCommands{{
+constexpr std::array<CommandHelp, 13> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
      "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
@@ -75,6 +75,20 @@ constexpr std::array<CommandHelp, 12> kCommands{{
      "as JSON.\n"
      "Exit status: 0 every compared delta within the tolerance, 1 a delta outside it or a step\n"
      "not measured, 2 usage error or refused choice, 3 no unit or the link was lost.\n"},
+    {"patches",
+     "patches [--server HOST[:PORT]] [--verify [--tolerance CODES] [--csv FILE]]\n"
+     "         [--count N]",
+     "Shows the calibration software's patches on the unit as the window's Calibration menu\n"
+     "does: connects to its server (default 127.0.0.1:20002; while it is not up, tries again\n"
+     "every second) and sends each patch it sends through the user colour commands. With\n"
+     "--verify each patch is read back through the analyzer and compared as the window's\n"
+     "\"Verify Patches with the Analyzer\" compares it (--tolerance in codes, default 0); one\n"
+     "line per patch, then the counts. The session ends when the software closes the\n"
+     "connection, after N patches with --count, or on Ctrl-C (SIGINT) or SIGTERM; --csv then\n"
+     "writes the patch report the window's \"Save Patch Report...\" writes, also when the link\n"
+     "to the unit was lost.\n"
+     "Exit status: 0 every patch shown (and verified), 1 a patch mismatched or had no reply,\n"
+     "or the connection failed, 2 usage error, 3 no unit or the link was lost.\n"},
     {"script", "script FILE|-",
      "Runs one command of the above per line (ports and script excepted) in one session, so that\n"
      "rules that depend on earlier choices hold across lines; '#' starts a comment, quotes keep\n"
