@@ -17,9 +17,9 @@
 #include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "cli/ctl_session.h"
-#include "emulator_launch.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
+#include "paired_units.h"
 #include "raw_termios_client.h"
 
 namespace {
@@ -51,22 +51,14 @@ void pinToCurrentCpu() {
 }
 
 bool measureVerify() {
-    bench::EmulatorLaunch rawUnit({});
-    bench::EmulatorLaunch ctlUnit({});
-    for (const bench::EmulatorLaunch* unit : {&rawUnit, &ctlUnit}) {
-        if (unit->devicePath().empty()) {
-            std::fprintf(stderr, "bench_ctl_verify: %s\n", unit->error().c_str());
-            return false;
-        }
-    }
-    bench::RawTermiosClient client;
-    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-        std::fprintf(stderr, "bench_ctl_verify: %s\n", error.c_str());
+    bench::PairedUnits units;
+    if (!units.start("bench_ctl_verify")) {
         return false;
     }
+    bench::RawTermiosClient& client = units.client;
 
     QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({ctlUnit.devicePath()},
+    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs(/*quiet=*/true);
@@ -76,7 +68,8 @@ bool measureVerify() {
     // FILE.
     session.jsonWanted = false;
     if (session.start().status != kvr::CtlResult::kOk) {
-        std::fprintf(stderr, "bench_ctl_verify: no unit on %s\n", ctlUnit.devicePath().c_str());
+        std::fprintf(stderr, "bench_ctl_verify: no unit on %s\n",
+                     units.programUnit.devicePath().c_str());
         return false;
     }
     // The lines one verify sends, as written, for the raw client to send in turn.

@@ -28,6 +28,7 @@
 #include "fake_calibration_server.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
+#include "paired_units.h"
 #include "raw_termios_client.h"
 #include "ui/main_window.h"
 
@@ -88,21 +89,13 @@ std::vector<std::string> patchLines(int level) {
 bool measurePacing() {
     constexpr int kWarmUp = 20;
     constexpr int kPatches = 400;
-    bench::EmulatorLaunch rawUnit({});
-    bench::EmulatorLaunch programUnit({});
-    for (const bench::EmulatorLaunch* unit : {&rawUnit, &programUnit}) {
-        if (unit->devicePath().empty()) {
-            std::fprintf(stderr, "bench_patch_verify: %s\n", unit->error().c_str());
-            return false;
-        }
-    }
-    bench::RawTermiosClient client;
-    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-        std::fprintf(stderr, "bench_patch_verify: %s\n", error.c_str());
+    bench::PairedUnits units;
+    if (!units.start("bench_patch_verify")) {
         return false;
     }
+    bench::RawTermiosClient& client = units.client;
     QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({programUnit.devicePath()},
+    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs;

@@ -37,6 +37,7 @@
 #include "link/command_log.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/reply_area.h"
+#include "paired_units.h"
 #include "panel/text_control.h"
 #include "raw_termios_client.h"
 #include "ui/command_log_dock.h"
@@ -107,29 +108,6 @@ struct ChannelRig {
     kvr::Subscription shown;
 };
 
-// Two emulated units side by side: one for the bare termios client, opened here, and one for the
-// program's side, so the two take turns without sharing a unit.
-struct PairedUnits {
-    bench::EmulatorLaunch rawUnit{QStringList{}};
-    bench::EmulatorLaunch programUnit{QStringList{}};
-    bench::RawTermiosClient client;
-
-    // False, with the reason printed, when an emulator did not start or the client cannot open.
-    bool start() {
-        for (const bench::EmulatorLaunch* unit : {&rawUnit, &programUnit}) {
-            if (unit->devicePath().empty()) {
-                std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
-                return false;
-            }
-        }
-        if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-            std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
-            return false;
-        }
-        return true;
-    }
-};
-
 bool sendOverChannel(ChannelRig& rig, std::vector<double>* samples) {
     const auto start = Clock::now();
     rig.channel.SendCommand(kCommand);
@@ -187,8 +165,8 @@ bool alternate(bench::RawTermiosClient& client, ChannelRig& rig, Samples& sample
 // Runs `measure` with the raw client and a channel rig, each on an emulator of its own.
 template <typename Measure>
 bool withPairedChannel(Measure measure) {
-    PairedUnits units;
-    if (!units.start()) {
+    bench::PairedUnits units;
+    if (!units.start("bench_round_trip")) {
         return false;
     }
     ChannelRig rig(units.programUnit.devicePath());
@@ -296,8 +274,8 @@ std::vector<std::string> hdr10Set1Lines(const kvr::HdrPanel& panel) {
 // the controller's handlers, the channel and the QtSerialPort binding. Between clicks the event
 // loop runs and "Off" is clicked, untimed, so that every timed click changes the mode again.
 bool measureHdrClick() {
-    PairedUnits units;
-    if (!units.start()) {
+    bench::PairedUnits units;
+    if (!units.start("bench_round_trip")) {
         return false;
     }
     bench::RawTermiosClient& client = units.client;
@@ -597,21 +575,13 @@ bool measurePatchPacing() {
     constexpr int kPatchWarmUp = 5;
     constexpr int kPatchRounds = 100;
     constexpr double kPacingTarget = 1.25;
-    bench::EmulatorLaunch rawUnit({});
-    bench::EmulatorLaunch programUnit({});
-    for (const bench::EmulatorLaunch* unit : {&rawUnit, &programUnit}) {
-        if (unit->devicePath().empty()) {
-            std::fprintf(stderr, "bench_round_trip: %s\n", unit->error().c_str());
-            return false;
-        }
-    }
-    bench::RawTermiosClient client;
-    if (const std::string error = client.open(rawUnit.devicePath()); !error.empty()) {
-        std::fprintf(stderr, "bench_round_trip: %s\n", error.c_str());
+    bench::PairedUnits units;
+    if (!units.start("bench_round_trip")) {
         return false;
     }
+    bench::RawTermiosClient& client = units.client;
     QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({programUnit.devicePath()},
+    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
                                   kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs;
