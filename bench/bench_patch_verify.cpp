@@ -3,7 +3,8 @@
 //    the verifier, the channel and the QtSerialPort binding, against the raw termios round trips of
 //    the same lines (the patch's lines and its "@Cval?"), taking turns; target <= 1.25.
 // 2. Memory: the real window on an emulated unit, verifying a session of 10,000 patches sent back
-//    to back by a calibration server, against a session of 100; each session is a child process
+//    to back by a calibration server (the oldest waiting dropped past the bound), then paced so
+//    that every one is checked, each against a session of 100; each session is a child process
 //    of this benchmark, which serves the patches itself so that only the program's memory counts.
 //    Peak resident memory of both is printed; target: within 10 MB.
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 
 #include "app/console_dialogs.h"
 #include "app/controller.h"
+#include "calibration/tcp/tcp_connection.h"
 #include "emulator_launch.h"
 #include "fake_calibration_server.h"
 #include "link/clock.h"
@@ -158,7 +162,9 @@ int runSession(quint16 serverPort, int patches) {
     kvr::QtSerialPortBinding port({unit.devicePath()}, kvr::QtSerialPortBinding::SystemPorts::Skip);
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs;
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    // The window's own TCP connection to the calibration software, as the program's main hands it.
+    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString(),
+                               kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
     kvr::MainWindow window(controller);
     window.show();
     controller.start();
@@ -167,14 +173,29 @@ int runSession(quint16 serverPort, int patches) {
         return 1;
     }
     controller.calibrationPanel.VerifyPatches.setChecked(true);
+    // Back to back, more patches arrive than the program shows: past the waiting bound the oldest
+    // waiting are dropped, each gap said in one log row. The session is over when every patch was
+    // either checked or dropped.
+    int dropped = 0;
+    const kvr::Subscription counting = controller.commandLog.changed.connect([&] {
+        const kvr::CommandLog& log = controller.commandLog;
+        if (log.size() == 0) {
+            return;
+        }
+        const std::string& text = log.entry(log.size() - 1).text;
+        constexpr std::string_view kDropRow = "Calibration: ";
+        if (text.starts_with(kDropRow) && text.find(" dropped (") != std::string::npos) {
+            dropped += std::atoi(text.c_str() + kDropRow.size());
+        }
+    });
     controller.calibration.connectTo("127.0.0.1", serverPort);
     QElapsedTimer waited;
     waited.start();
-    while (controller.patchVerifier.counts().checked < patches) {
+    while (controller.patchVerifier.counts().checked + dropped < patches) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
         if (waited.elapsed() > kSessionTimeoutMs) {
-            std::fprintf(stderr, "bench_patch_verify: %d of %d patches checked in time\n",
-                         controller.patchVerifier.counts().checked, patches);
+            std::fprintf(stderr, "bench_patch_verify: %d checked and %d dropped of %d in time\n",
+                         controller.patchVerifier.counts().checked, dropped, patches);
             return 1;
         }
     }
@@ -186,13 +207,20 @@ int runSession(quint16 serverPort, int patches) {
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%ld\n", usage.ru_maxrss);
+    std::printf("%ld %d\n", usage.ru_maxrss, counts.checked);
     controller.calibration.disconnect();
     return 0;
 }
 
-// Serves `patches` messages back to back to a child session and returns its peak memory in MB.
-std::optional<double> sessionPeakMb(const QString& self, int patches, double& seconds) {
+struct SessionFigures {
+    double peakMb = 0;
+    double seconds = 0;
+    int checked = 0;
+};
+
+// Serves `patches` messages to a child session, back to back or one every `intervalMs`: its peak
+// memory and how many of the patches it checked (the rest were dropped while waiting).
+std::optional<SessionFigures> sessionFigures(const QString& self, int patches, int intervalMs) {
     std::vector<QByteArray> chunks;
     chunks.reserve(static_cast<std::size_t>(patches));
     for (int i = 0; i < patches; ++i) {
@@ -204,7 +232,7 @@ std::optional<double> sessionPeakMb(const QString& self, int patches, double& se
         std::fprintf(stderr, "bench_patch_verify: the server cannot listen\n");
         return std::nullopt;
     }
-    server.setScript(std::move(chunks), 0, false);
+    server.setScript(std::move(chunks), intervalMs, false);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
@@ -215,30 +243,41 @@ std::optional<double> sessionPeakMb(const QString& self, int patches, double& se
     while (child.state() != QProcess::NotRunning) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    seconds = static_cast<double>(timer.elapsed()) / 1000.0;
-    bool number = false;
-    const long kb = child.readAllStandardOutput().trimmed().toLong(&number);
-    if (child.exitCode() != 0 || !number) {
+    const QList<QByteArray> words = child.readAllStandardOutput().trimmed().split(' ');
+    bool kbRead = false;
+    bool checkedRead = false;
+    const long kb = words.value(0).toLong(&kbRead);
+    const int checked = words.value(1).toInt(&checkedRead);
+    if (child.exitCode() != 0 || !kbRead || !checkedRead) {
         std::fprintf(stderr, "bench_patch_verify: the %d-patch session failed\n", patches);
         return std::nullopt;
     }
-    return static_cast<double>(kb) / 1024.0;
+    return SessionFigures{static_cast<double>(kb) / 1024.0,
+                          static_cast<double>(timer.elapsed()) / 1000.0, checked};
 }
 
+// Back to back, the program drops the oldest waiting patches it cannot show in time; paced at one
+// patch a millisecond (faster than any meter reads), it checks every one. Both must stay flat.
 bool measureMemory(const QString& self) {
-    double shortSeconds = 0;
-    double longSeconds = 0;
-    const auto shortMb = sessionPeakMb(self, kShortSession, shortSeconds);
-    const auto longMb = shortMb ? sessionPeakMb(self, kLongSession, longSeconds) : std::nullopt;
-    if (!shortMb || !longMb) {
-        return false;
+    constexpr int kPacedIntervalMs = 1;
+    for (const int intervalMs : {0, kPacedIntervalMs}) {
+        const auto shortSession = sessionFigures(self, kShortSession, intervalMs);
+        const auto longSession =
+            shortSession ? sessionFigures(self, kLongSession, intervalMs) : std::nullopt;
+        if (!shortSession || !longSession) {
+            return false;
+        }
+        const double growth = longSession->peakMb - shortSession->peakMb;
+        std::printf("peak resident memory of the window verifying a session, %s:\n",
+                    intervalMs == 0 ? "back to back" : "one patch a millisecond");
+        for (const auto& [patches, figures] :
+             {std::pair{kShortSession, *shortSession}, {kLongSession, *longSession}}) {
+            std::printf("  %6d patches %8.1f MB  (%.1f s; %d checked, the rest dropped waiting)\n",
+                        patches, figures.peakMb, figures.seconds, figures.checked);
+        }
+        std::printf("  growth %.1f MB, target <= %.0f MB: %s\n", growth, kMemoryTargetMb,
+                    growth <= kMemoryTargetMb ? "PASS" : "FAIL");
     }
-    const double growth = *longMb - *shortMb;
-    std::printf("peak resident memory of the window verifying a session, back to back:\n");
-    std::printf("  %6d patches %8.1f MB  (%.1f s)\n", kShortSession, *shortMb, shortSeconds);
-    std::printf("  %6d patches %8.1f MB  (%.1f s)\n", kLongSession, *longMb, longSeconds);
-    std::printf("  growth %.1f MB, target <= %.0f MB: %s\n", growth, kMemoryTargetMb,
-                growth <= kMemoryTargetMb ? "PASS" : "FAIL");
     return true;
 }
 
