@@ -2,9 +2,9 @@
 // bare round trips of the lines it sends: the session, Quick Setup, the choices, the runs and the
 // report over the QtSerialPort binding, against a raw termios client sending the same lines to an
 // emulator of its own. The two take turns, verify by verify.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,15 +12,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sched.h>
-
 #include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "cli/ctl_session.h"
+#include "cpu_pinning.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "paired_units.h"
 #include "raw_termios_client.h"
+#include "sample_figures.h"
 
 namespace {
 
@@ -30,25 +30,6 @@ constexpr int kWarmUp = 3;
 constexpr int kVerifies = 30;
 constexpr double kRatioTarget = 1.25;
 constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-    return samples[index];
-}
-
-void pinToCurrentCpu() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int cpu = sched_getcpu();
-    CPU_SET(cpu < 0 ? 0 : cpu, &set);
-    if (sched_setaffinity(0, sizeof set, &set) == 0) {
-        std::printf("bench and emulators share CPU %d (--spread to let the scheduler place them)\n",
-                    cpu < 0 ? 0 : cpu);
-    } else {
-        std::printf("could not pin to one CPU; placement left to the scheduler\n");
-    }
-}
 
 bool measureVerify() {
     bench::PairedUnits units;
@@ -95,33 +76,26 @@ bool measureVerify() {
                          result.status, result.problem.c_str());
             return false;
         }
-        double raw = 0;
-        for (const std::string& line : lines) {
-            std::string reply;
-            const auto rawStart = Clock::now();
-            if (!client.exchange(line, kRawTimeout, reply)) {
-                std::fprintf(stderr, "bench_ctl_verify: a raw reply to %s was missing\n",
-                             line.c_str());
-                return false;
-            }
-            raw += std::chrono::duration<double, std::micro>(Clock::now() - rawStart).count();
+        // What was written, without its carriage return, which the raw client adds.
+        for (std::string& line : lines) {
+            line.pop_back();
+        }
+        const std::optional<double> raw =
+            bench::sumOfRoundTripsUs(client, lines, kRawTimeout, "bench_ctl_verify");
+        if (!raw) {
+            return false;
         }
         if (i >= kWarmUp) {
             verifyUs.push_back(us);
-            rawUs.push_back(raw);
+            rawUs.push_back(*raw);
         }
     }
-    const double ratio = percentile(verifyUs, 0.5) / percentile(rawUs, 0.5);
     std::printf(
         "verify of one format and output, both runs, settle 0 (%zu lines), %zu each, median "
         "(90th percentile):\n",
         lines.size(), verifyUs.size());
-    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "kvr4100-ctl verify", percentile(verifyUs, 0.5),
-                percentile(verifyUs, 0.9));
-    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "sum of its raw round trips",
-                percentile(rawUs, 0.5), percentile(rawUs, 0.9));
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kRatioTarget,
-                ratio <= kRatioTarget ? "PASS" : "FAIL");
+    bench::printAgainstFloor("kvr4100-ctl verify", verifyUs, "sum of its raw round trips", rawUs,
+                             kRatioTarget);
     return true;
 }
 
@@ -132,7 +106,7 @@ int main(int argc, char** argv) {
     if (QCoreApplication::arguments().contains(QStringLiteral("--spread"))) {
         std::printf("placement left to the scheduler\n");
     } else {
-        pinToCurrentCpu();
+        bench::pinToCurrentCpu();
     }
     return measureVerify() ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 //    that every one is checked, each against a session of 100; each session is a child process
 //    of this benchmark, which serves the patches itself so that only the program's memory counts.
 //    Peak resident memory of both is printed; target: within 10 MB.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,18 +21,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sched.h>
 #include <sys/resource.h>
 
 #include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "calibration/tcp/tcp_connection.h"
+#include "cpu_pinning.h"
 #include "emulator_launch.h"
 #include "fake_calibration_server.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "paired_units.h"
 #include "raw_termios_client.h"
+#include "sample_figures.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -49,33 +49,6 @@ constexpr int kSessionTimeoutMs = 10 * 60 * 1000;
 
 double microsecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-double percentile90(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[static_cast<std::size_t>(0.9 * static_cast<double>(samples.size() - 1))];
-}
-
-std::optional<double> rawRoundTripsUs(bench::RawTermiosClient& client,
-                                      const std::vector<std::string>& lines) {
-    double sum = 0.0;
-    for (const std::string& line : lines) {
-        std::string reply;
-        const auto start = Clock::now();
-        const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
-        sum += microsecondsSince(start);
-        if (!ok) {
-            std::fprintf(stderr, "bench_patch_verify: a raw reply to %s was missing\n",
-                         line.c_str());
-            return std::nullopt;
-        }
-    }
-    return sum;
 }
 
 // A 10-bit window patch at the size marked at start (no window-size line): four lines with its
@@ -117,7 +90,8 @@ bool measurePacing() {
     for (int i = 0; i < kWarmUp + kPatches; ++i) {
         // Levels that move every patch, all multiples of four below 1019.
         const int level = 64 + 4 * (i % 200);
-        const std::optional<double> raw = rawRoundTripsUs(client, patchLines(level));
+        const std::optional<double> raw =
+            bench::sumOfRoundTripsUs(client, patchLines(level), kRawTimeout, "bench_patch_verify");
         if (!raw) {
             return false;
         }
@@ -136,17 +110,12 @@ bool measurePacing() {
                      counts.checked, counts.mismatched, counts.noReply);
         return false;
     }
-    const double ratio = median(patchUs) / median(rawUs);
     std::printf(
         "patch with verification (4 lines with @Cval?), %zu patches, median (90th "
         "percentile):\n",
         patchUs.size());
-    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "message to its verdict", median(patchUs),
-                percentile90(patchUs));
-    std::printf("  %-34s %8.1f us  (%8.1f us)\n", "sum of its raw round trips", median(rawUs),
-                percentile90(rawUs));
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, kPacingTarget,
-                ratio <= kPacingTarget ? "PASS" : "FAIL");
+    bench::printAgainstFloor("message to its verdict", patchUs, "sum of its raw round trips", rawUs,
+                             kPacingTarget);
     return true;
 }
 
@@ -281,22 +250,6 @@ bool measureMemory(const QString& self) {
     return true;
 }
 
-// As bench_round_trip: the program and the emulators share the CPU the bench starts on, so the
-// figures compare the software paths rather than where the scheduler put each process; --spread
-// leaves the placement to the scheduler.
-void pinToCurrentCpu() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int cpu = sched_getcpu();
-    CPU_SET(cpu < 0 ? 0 : cpu, &set);
-    if (sched_setaffinity(0, sizeof set, &set) == 0) {
-        std::printf("bench and emulators share CPU %d (--spread to let the scheduler place them)\n",
-                    cpu < 0 ? 0 : cpu);
-    } else {
-        std::printf("could not pin to one CPU; placement left to the scheduler\n");
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,7 +266,7 @@ int main(int argc, char** argv) {
     }
     const bool memoryOnly = arguments.contains(QStringLiteral("--memory"));
     if (!arguments.contains(QStringLiteral("--spread"))) {
-        pinToCurrentCpu();
+        bench::pinToCurrentCpu();
     }
     const bool ok =
         (memoryOnly || measurePacing()) && measureMemory(QCoreApplication::applicationFilePath());

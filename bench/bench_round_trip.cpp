@@ -6,7 +6,6 @@
 // shown), and how much CPU the
 // channel burns while it waits out a time-out on a silent unit; and how close the network patch
 // source comes to the raw round trips of the lines a patch becomes.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -23,13 +22,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include <sched.h>
-
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/expected_levels.h"
 #include "analyzer/measurement_runs.h"
 #include "app/console_dialogs.h"
 #include "app/controller.h"
+#include "cpu_pinning.h"
 #include "emulator_launch.h"
 #include "hdr/metadata_transmission.h"
 #include "link/clock.h"
@@ -40,10 +38,15 @@
 #include "paired_units.h"
 #include "panel/text_control.h"
 #include "raw_termios_client.h"
+#include "sample_figures.h"
 #include "ui/command_log_dock.h"
 #include "ui/main_window.h"
 
 namespace {
+
+using bench::percentile;
+using bench::pinToCurrentCpu;
+using bench::printAgainstFloor;
 
 using Clock = std::chrono::steady_clock;
 
@@ -83,12 +86,6 @@ void turnEventLoop() {
     // out a turn later), as it is long before a user's next click.
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-    return samples[index];
 }
 
 // The program's side of the link: binding, clock, reply area and channel, as the window has them.
@@ -176,41 +173,6 @@ bool withPairedChannel(Measure measure) {
         return false;
     }
     return measure(units.client, rig);
-}
-
-// The sum of the raw round trips of `lines`, each sent with its carriage return; nothing when a
-// reply was missing (said on standard error).
-std::optional<double> rawRoundTripsUs(bench::RawTermiosClient& client,
-                                      const std::vector<std::string>& lines) {
-    double sum = 0.0;
-    for (const std::string& line : lines) {
-        std::string reply;
-        const auto start = Clock::now();
-        const bool ok = client.exchange(line + '\r', kRawTimeout, reply);
-        sum += microsecondsSince(start);
-        if (!ok) {
-            std::fprintf(stderr, "bench_round_trip: a raw reply to %s was missing\n", line.c_str());
-            return std::nullopt;
-        }
-    }
-    return sum;
-}
-
-// Prints a figure and its floor, each as median (90th percentile), and the ratio of the medians
-// against its target; returns that ratio.
-double printAgainstFloor(const char* figureLabel, const std::vector<double>& figureUs,
-                         const char* floorLabel, const std::vector<double>& floorUs,
-                         double target) {
-    const double figureMedian = percentile(figureUs, 0.5);
-    const double floorMedian = percentile(floorUs, 0.5);
-    const double ratio = figureMedian / floorMedian;
-    std::printf("  %-34s %8.1f us  (%8.1f us)\n", figureLabel, figureMedian,
-                percentile(figureUs, 0.9));
-    std::printf("  %-34s %8.1f us  (%8.1f us)\n", floorLabel, floorMedian,
-                percentile(floorUs, 0.9));
-    std::printf("  ratio %.2f, target <= %.2f: %s\n", ratio, target,
-                ratio <= target ? "PASS" : "FAIL");
-    return ratio;
 }
 
 void printRatio(const char* channelLabel, const Samples& samples) {
@@ -423,7 +385,8 @@ bool timeRuns(const char* title, const RunSpec& run, bench::RawTermiosClient& cl
     std::vector<double> turnUs;
     for (int i = 0; i < kRunWarmUp + kRuns; ++i) {
         const bool measured = i >= kRunWarmUp;
-        const std::optional<double> sum = rawRoundTripsUs(client, run.lines);
+        const std::optional<double> sum =
+            bench::sumOfRoundTripsUs(client, run.lines, kRawTimeout, "bench_round_trip");
         if (!sum) {
             return false;
         }
@@ -601,7 +564,8 @@ bool measurePatchPacing() {
     std::vector<double> patchUs;
     std::vector<double> rawSumUs;
     for (int i = 0; i < kPatchWarmUp + kPatchRounds; ++i) {
-        const std::optional<double> sum = rawRoundTripsUs(client, kPatchLines);
+        const std::optional<double> sum =
+            bench::sumOfRoundTripsUs(client, kPatchLines, kRawTimeout, "bench_round_trip");
         if (!sum) {
             return false;
         }
@@ -629,23 +593,6 @@ bool measurePatchPacing() {
     printAgainstFloor("message to the unit's last reply", patchUs, "sum of its raw round trips",
                       rawSumUs, kPacingTarget);
     return true;
-}
-
-// Where the scheduler puts the program and the emulators decides more than any code on the path
-// (a wake-up across CPUs costs several round trips of work), and it changes from run to run. By
-// default everything shares the CPU the bench starts on, so the figures compare the software
-// paths; --spread leaves the placement to the scheduler.
-void pinToCurrentCpu() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int cpu = sched_getcpu();
-    CPU_SET(cpu < 0 ? 0 : cpu, &set);
-    if (sched_setaffinity(0, sizeof set, &set) == 0) {
-        std::printf("bench and emulators share CPU %d (--spread to let the scheduler place them)\n",
-                    cpu < 0 ? 0 : cpu);
-    } else {
-        std::printf("could not pin to one CPU; placement left to the scheduler\n");
-    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "emulator_launch.h"
 #include "process_timing.h"
+#include "sample_figures.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "process_timing.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include <QElapsedTimer>
@@ -11,11 +10,6 @@ namespace bench {
 namespace {
 constexpr int kWaitMs = 30000;
 }  // namespace
-
-double median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 double timeProcess(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment) {

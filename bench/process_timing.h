@@ -9,8 +9,6 @@
 
 namespace bench {
 
-double median(std::vector<double> samples);
-
 // Milliseconds from starting the process to its successful end (exit status 0); negative when it
 // failed, after saying so on standard error. Its standard output is dropped, its standard error
 // passed on.

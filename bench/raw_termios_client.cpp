@@ -1,6 +1,7 @@
 #include "raw_termios_client.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -81,6 +82,24 @@ bool RawTermiosClient::exchange(std::string_view commandLine, std::chrono::milli
         reply.append(buffer, static_cast<std::size_t>(n));
     }
     return true;
+}
+
+std::optional<double> sumOfRoundTripsUs(RawTermiosClient& client,
+                                        const std::vector<std::string>& lines,
+                                        std::chrono::milliseconds timeout, const char* benchName) {
+    using Clock = std::chrono::steady_clock;
+    double sum = 0.0;
+    for (const std::string& line : lines) {
+        std::string reply;
+        const auto start = Clock::now();
+        const bool ok = client.exchange(line + '\r', timeout, reply);
+        sum += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (!ok) {
+            std::fprintf(stderr, "%s: a raw reply to %s was missing\n", benchName, line.c_str());
+            return std::nullopt;
+        }
+    }
+    return sum;
 }
 
 }  // namespace bench

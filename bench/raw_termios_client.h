@@ -3,8 +3,10 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -27,5 +29,11 @@ public:
 private:
     int m_fd = -1;
 };
+
+// The sum in microseconds of the round trips of `lines`, each written with its carriage return;
+// nothing when a reply was missing (said on standard error after `benchName`).
+std::optional<double> sumOfRoundTripsUs(RawTermiosClient& client,
+                                        const std::vector<std::string>& lines,
+                                        std::chrono::milliseconds timeout, const char* benchName);
 
 }  // namespace bench
