@@ -10,15 +10,13 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "cli/ctl_session.h"
 #include "cpu_pinning.h"
-#include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "paired_units.h"
+#include "program_rig.h"
 #include "raw_termios_client.h"
 #include "sample_figures.h"
 
@@ -38,12 +36,8 @@ bool measureVerify() {
     }
     bench::RawTermiosClient& client = units.client;
 
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
-                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
-    kvr::SteadyClock clock;
-    kvr::ConsoleDialogs dialogs(/*quiet=*/true);
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    bench::ProgramRig program(units.programUnit.devicePath(), /*quietDialogs=*/true);
+    kvr::Controller& controller = program.controller;
     kvr::CtlSession session(controller);
     // As kvr4100-ctl verify without --json: the report's JSON is built only for --json or --json
     // FILE.

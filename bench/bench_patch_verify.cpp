@@ -19,19 +19,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
-#include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "calibration/tcp/tcp_connection.h"
 #include "cpu_pinning.h"
 #include "emulator_launch.h"
 #include "fake_calibration_server.h"
-#include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "paired_units.h"
+#include "program_rig.h"
 #include "raw_termios_client.h"
 #include "sample_figures.h"
 #include "ui/main_window.h"
@@ -71,12 +69,8 @@ bool measurePacing() {
         return false;
     }
     bench::RawTermiosClient& client = units.client;
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
-                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
-    kvr::SteadyClock clock;
-    kvr::ConsoleDialogs dialogs;
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    bench::ProgramRig program(units.programUnit.devicePath());
+    kvr::Controller& controller = program.controller;
     controller.start();
     if (!controller.channel.Authorized()) {
         std::fprintf(stderr, "bench_patch_verify: the program did not find the emulated unit\n");
@@ -127,13 +121,10 @@ int runSession(quint16 serverPort, int patches) {
         std::fprintf(stderr, "bench_patch_verify: %s\n", unit.error().c_str());
         return 1;
     }
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({unit.devicePath()}, kvr::QtSerialPortBinding::SystemPorts::Skip);
-    kvr::SteadyClock clock;
-    kvr::ConsoleDialogs dialogs;
     // The window's own TCP connection to the calibration software, as the program's main hands it.
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString(),
-                               kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
+    bench::ProgramRig program(unit.devicePath(), /*quietDialogs=*/false,
+                              kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
+    kvr::Controller& controller = program.controller;
     kvr::MainWindow window(controller);
     window.show();
     controller.start();

@@ -20,12 +20,10 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/expected_levels.h"
 #include "analyzer/measurement_runs.h"
-#include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "cpu_pinning.h"
 #include "emulator_launch.h"
@@ -37,6 +35,7 @@
 #include "link/reply_area.h"
 #include "paired_units.h"
 #include "panel/text_control.h"
+#include "program_rig.h"
 #include "raw_termios_client.h"
 #include "sample_figures.h"
 #include "ui/command_log_dock.h"
@@ -242,12 +241,8 @@ bool measureHdrClick() {
     }
     bench::RawTermiosClient& client = units.client;
 
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
-                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
-    kvr::SteadyClock clock;
-    kvr::ConsoleDialogs dialogs;
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    bench::ProgramRig program(units.programUnit.devicePath());
+    kvr::Controller& controller = program.controller;
     kvr::MainWindow window(controller);
     window.show();
     controller.start();
@@ -457,12 +452,8 @@ bool measureAnalyzerRuns() {
         return false;
     }
 
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({windowUnit.devicePath()},
-                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
-    kvr::SteadyClock clock;
-    kvr::ConsoleDialogs dialogs;
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    bench::ProgramRig program(windowUnit.devicePath());
+    kvr::Controller& controller = program.controller;
     kvr::MainWindow window(controller);
     window.show();
     controller.start();
@@ -543,12 +534,8 @@ bool measurePatchPacing() {
         return false;
     }
     bench::RawTermiosClient& client = units.client;
-    QTemporaryDir preferences;
-    kvr::QtSerialPortBinding port({units.programUnit.devicePath()},
-                                  kvr::QtSerialPortBinding::SystemPorts::Skip);
-    kvr::SteadyClock clock;
-    kvr::ConsoleDialogs dialogs;
-    kvr::Controller controller(port, clock, dialogs, preferences.path().toStdString());
+    bench::ProgramRig program(units.programUnit.devicePath());
+    kvr::Controller& controller = program.controller;
     controller.start();
     if (!controller.channel.Authorized()) {
         std::fprintf(stderr, "bench_round_trip: the program did not find the emulated unit\n");
