@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "fake_calibration_server.h"
+#include "support/log_texts.h"
 #include "userlevels/user_levels_rig.h"
 
 using namespace kvr;
@@ -27,13 +28,7 @@ std::string xml(const ServerPatch& served) {
 }
 
 QStringList notes(const CommandLog& log) {
-    QStringList out;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        if (log.entry(i).kind == LogEntry::Kind::Note) {
-            out << QString::fromStdString(log.entry(i).text);
-        }
-    }
-    return out;
+    return logTexts(log, LogEntry::Kind::Note);
 }
 
 // Patch number n of a burst test: a field whose grey code tells it apart.

@@ -6,6 +6,7 @@
 
 #include "calibration/patch_report.h"
 #include "fake_calibration_server.h"
+#include "support/log_texts.h"
 #include "userlevels/user_levels_rig.h"
 
 using namespace kvr;
@@ -41,16 +42,7 @@ struct VerifierRig : UserLevelsRig {
     }
 
     QString checkLine() const { return textOf(controller.calibrationPanel.Check_LBL); }
-    QStringList checkRows() const {
-        QStringList rows;
-        const CommandLog& log = controller.commandLog;
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            if (log.entry(i).kind == LogEntry::Kind::Check) {
-                rows << QString::fromStdString(log.entry(i).text);
-            }
-        }
-        return rows;
-    }
+    QStringList checkRows() const { return logTexts(controller.commandLog, LogEntry::Kind::Check); }
     QStringList queries() const { return transcript().filter(QRegularExpression("^@")); }
 };
 

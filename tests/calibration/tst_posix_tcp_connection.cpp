@@ -2,6 +2,10 @@
 // it must tell the calibration client what the window's QTcpSocket tells it (connected, a refused
 // server as Unreachable, bytes arrived, the peer's close after its last bytes) and read no more
 // than it is asked for.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -37,6 +41,24 @@ struct Recorder {
     }
 };
 
+// A connection to a local server, up and accepted, with the server's end of it.
+struct ConnectedPair {
+    QTcpServer server;
+    std::unique_ptr<NetworkConnection> connection = kvr::makePosixTcpConnection();
+    Recorder recorder;
+    QTcpSocket* peer = nullptr;
+
+    // Fails the test (and leaves peer null) when the connection does not come up.
+    void connect() {
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connection->setEvents(recorder.events(*connection));
+        connection->open("127.0.0.1", server.serverPort());
+        QTRY_COMPARE_WITH_TIMEOUT(recorder.connected, 1, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), kWaitMs);
+        peer = server.nextPendingConnection();
+    }
+};
+
 }  // namespace
 
 class TestPosixTcpConnection : public QObject {
@@ -49,36 +71,30 @@ private slots:
 };
 
 void TestPosixTcpConnection::connectsReadsBoundedAndSeesThePeerClose() {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    const auto connection = kvr::makePosixTcpConnection();
-    Recorder recorder;
-    connection->setEvents(recorder.events(*connection));
-    connection->open("127.0.0.1", server.serverPort());
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.connected, 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), kWaitMs);
-    QTcpSocket* peer = server.nextPendingConnection();
+    ConnectedPair pair;
+    pair.connect();
+    QVERIFY(pair.peer != nullptr);
 
-    peer->write("hello world");
-    peer->flush();
-    QTRY_VERIFY_WITH_TIMEOUT(recorder.readable > 0, kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(connection->bytesAvailable(), std::size_t{11}, kWaitMs);
-    QCOMPARE(connection->read(5), std::string("hello"));
-    QCOMPARE(connection->bytesAvailable(), std::size_t{6});
-    QCOMPARE(connection->read(100), std::string(" world"));
-    QCOMPARE(recorder.closedByPeer, 0);
+    pair.peer->write("hello world");
+    pair.peer->flush();
+    QTRY_VERIFY_WITH_TIMEOUT(pair.recorder.readable > 0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pair.connection->bytesAvailable(), std::size_t{11}, kWaitMs);
+    QCOMPARE(pair.connection->read(5), std::string("hello"));
+    QCOMPARE(pair.connection->bytesAvailable(), std::size_t{6});
+    QCOMPARE(pair.connection->read(100), std::string(" world"));
+    QCOMPARE(pair.recorder.closedByPeer, 0);
 
     // Bytes sent just before the close are still there to read when the close is told.
-    peer->write("last");
-    peer->flush();
-    peer->disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.closedByPeer, 1, kWaitMs);
-    QCOMPARE(recorder.readOnClose, std::string("last"));
-    QCOMPARE(recorder.failures,
+    pair.peer->write("last");
+    pair.peer->flush();
+    pair.peer->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(pair.recorder.closedByPeer, 1, kWaitMs);
+    QCOMPARE(pair.recorder.readOnClose, std::string("last"));
+    QCOMPARE(pair.recorder.failures,
              std::vector<NetworkConnection::Failure>{NetworkConnection::Failure::PeerClosed});
     // Told once.
     QTest::qWait(50);
-    QCOMPARE(recorder.closedByPeer, 1);
+    QCOMPARE(pair.recorder.closedByPeer, 1);
 }
 
 void TestPosixTcpConnection::refusedServer_isUnreachable() {
@@ -103,23 +119,17 @@ void TestPosixTcpConnection::refusedServer_isUnreachable() {
 }
 
 void TestPosixTcpConnection::abort_reportsNothing() {
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-    const auto connection = kvr::makePosixTcpConnection();
-    Recorder recorder;
-    connection->setEvents(recorder.events(*connection));
-    connection->open("127.0.0.1", server.serverPort());
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.connected, 1, kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), kWaitMs);
-    QTcpSocket* peer = server.nextPendingConnection();
-    connection->abort();
-    QCOMPARE(connection->bytesAvailable(), std::size_t{0});
-    peer->write("late");
-    peer->disconnectFromHost();
+    ConnectedPair pair;
+    pair.connect();
+    QVERIFY(pair.peer != nullptr);
+    pair.connection->abort();
+    QCOMPARE(pair.connection->bytesAvailable(), std::size_t{0});
+    pair.peer->write("late");
+    pair.peer->disconnectFromHost();
     QTest::qWait(100);
-    QCOMPARE(recorder.readable, 0);
-    QCOMPARE(recorder.closedByPeer, 0);
-    QVERIFY(recorder.failures.empty());
+    QCOMPARE(pair.recorder.readable, 0);
+    QCOMPARE(pair.recorder.closedByPeer, 0);
+    QVERIFY(pair.recorder.failures.empty());
 }
 
 QTEST_GUILESS_MAIN(TestPosixTcpConnection)

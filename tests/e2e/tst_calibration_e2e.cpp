@@ -20,14 +20,10 @@
 #include <QtTest>
 
 #include "app/controller.h"
-#include "calibration/tcp/tcp_connection.h"
 #include "fake_calibration_server.h"
-#include "link/clock.h"
-#include "link/qt/qt_serial_port.h"
 #include "support/emulator_process.h"
-#include "support/fake_dialogs.h"
 #include "support/qt_text.h"
-#include "ui/main_window.h"
+#include "support/window_on_emulator.h"
 
 using namespace kvr;
 using namespace kvr::test;
@@ -40,25 +36,11 @@ constexpr int kPatchWaitMs = 20000;
 constexpr double kTenPercent = 0.3163;
 constexpr double kTwentyPercent = 0.4473;
 
-struct Program {
-    Program(const std::string& devicePath, const QString& preferencesFolder)
-        : port({devicePath}, QtSerialPortBinding::SystemPorts::Skip),
-          controller(port, clock, dialogs, preferencesFolder.toStdString(),
-                     makeTcpConnection(CalibrationClient::kReadBufferBytes)),
-          window(controller) {
-        window.show();
-        controller.start();
-    }
+// The window on the emulator, as main() starts it.
+struct Program : WindowOnEmulator {
+    using WindowOnEmulator::WindowOnEmulator;
 
-    QString status() const {
-        return window.findChild<QLabel*>(QStringLiteral("Calibration_LBL"))->text();
-    }
-
-    QtSerialPortBinding port;
-    SteadyClock clock;
-    FakeDialogs dialogs;
-    Controller controller;
-    MainWindow window;
+    QString status() const { return label("Calibration_LBL"); }
 };
 
 QByteArray patch(const ServerPatch& served) {

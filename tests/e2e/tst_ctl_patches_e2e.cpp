@@ -3,6 +3,8 @@
 // the session; the exit status, the lines on standard output and the patch report say how each
 // patch went.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QFile>
 #include <QProcess>
@@ -38,9 +40,37 @@ QStringList csvLines(const QString& path) {
     return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
 }
 
-QString serverOption(const FakeCalibrationServer& server) {
-    return QStringLiteral("127.0.0.1:%1").arg(server.port());
-}
+// The emulated unit, a fake calibration server sending `patches` (and closing after them when
+// `closeAfter`), and a folder for the report.
+struct CtlSession {
+    explicit CtlSession(const QStringList& emulatorOptions = {})
+        : emulator(emulatorOptions), csv(folder.filePath("patches.csv")) {}
+
+    // False when the emulator or the server is not up (the emulator's errorText() says why).
+    bool start(std::vector<QByteArray> patches, bool closeAfter) {
+        if (emulator.devicePath().empty() || !server.listen(0)) {
+            return false;
+        }
+        server.setScript(std::move(patches), 0, closeAfter);
+        return true;
+    }
+
+    // "patches --server <server> --verify", then `options`, then the report's "--csv".
+    QStringList patchesArguments(const QStringList& options = {}) const {
+        return QStringList{"patches", "--server", QStringLiteral("127.0.0.1:%1").arg(server.port()),
+                           "--verify"} +
+               options + QStringList{"--csv", csv};
+    }
+
+    CtlRun run(const QStringList& options = {}) const {
+        return runCtlOnPort(emulator.devicePath(), patchesArguments(options));
+    }
+
+    EmulatorProcess emulator;
+    FakeCalibrationServer server;
+    QTemporaryDir folder;
+    QString csv;
+};
 
 }  // namespace
 
@@ -76,19 +106,12 @@ void TestCtlPatchesE2e::serverCloses_sessionEndsWithAVerdictPerPatch() {
     QFETCH(QString, status);
     QFETCH(QString, counts);
 
-    EmulatorProcess emulator(emulatorOptions);
-    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    FakeCalibrationServer server;
-    QVERIFY(server.listen(0));
+    CtlSession session(emulatorOptions);
     // All at once, then the close: the patches queue behind each other and the close waits for
     // them.
-    server.setScript(sessionPatches(), 0, true);
-    QTemporaryDir folder;
-    const QString csv = folder.filePath("patches.csv");
+    QVERIFY2(session.start(sessionPatches(), true), qPrintable(session.emulator.errorText()));
 
-    const CtlRun run =
-        runCtlOnPort(emulator.devicePath(),
-                     {"patches", "--server", serverOption(server), "--verify", "--csv", csv});
+    const CtlRun run = session.run();
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
 
     const QStringList out = run.out.split('\n', Qt::SkipEmptyParts);
@@ -99,7 +122,7 @@ void TestCtlPatchesE2e::serverCloses_sessionEndsWithAVerdictPerPatch() {
     }
     QCOMPARE(out.last(), counts);
 
-    const QStringList lines = csvLines(csv);
+    const QStringList lines = csvLines(session.csv);
     QCOMPARE(lines.size(), 5);
     QVERIFY(lines.first().startsWith("Patch,"));
     for (int i = 1; i <= 4; ++i) {
@@ -113,78 +136,59 @@ void TestCtlPatchesE2e::serverCloses_sessionEndsWithAVerdictPerPatch() {
 }
 
 void TestCtlPatchesE2e::countEndsTheSessionWhileTheServerStaysOpen() {
-    EmulatorProcess emulator;
-    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    FakeCalibrationServer server;
-    QVERIFY(server.listen(0));
+    CtlSession session;
     // All at once, never closing: only --count ends the session, and the patches after the
     // second are not shown.
-    server.setScript(sessionPatches(), 0, false);
-    QTemporaryDir folder;
-    const QString csv = folder.filePath("patches.csv");
+    QVERIFY2(session.start(sessionPatches(), false), qPrintable(session.emulator.errorText()));
 
-    const CtlRun run = runCtlOnPort(
-        emulator.devicePath(),
-        {"patches", "--server", serverOption(server), "--verify", "--count", "2", "--csv", csv});
+    const CtlRun run = session.run({"--count", "2"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY2(run.out.endsWith("2 checked, 0 mismatched, 0 no reply\n"), qPrintable(run.out));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 3);
-    QCOMPARE(csvLines(csv).size(), 3);
+    QCOMPARE(csvLines(session.csv).size(), 3);
 }
 
 void TestCtlPatchesE2e::unitHangsUp_exitThreeWithTheReportSoFar() {
     // The start-up scan and the first patches answered, then the unit is gone.
-    EmulatorProcess emulator({"--hangup-after", "40"});
-    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    FakeCalibrationServer server;
-    QVERIFY(server.listen(0));
+    CtlSession session({"--hangup-after", "40"});
     std::vector<QByteArray> patches;
     for (int i = 0; i < 40; ++i) {
         patches.push_back(windowPatch(100 + i, 200, 300));
     }
-    server.setScript(patches, 0, false);
-    QTemporaryDir folder;
-    const QString csv = folder.filePath("patches.csv");
+    QVERIFY2(session.start(std::move(patches), false), qPrintable(session.emulator.errorText()));
 
-    const CtlRun run =
-        runCtlOnPort(emulator.devicePath(),
-                     {"patches", "--server", serverOption(server), "--verify", "--csv", csv});
+    const CtlRun run = session.run();
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains("the link to the unit was lost"), qPrintable(run.err));
     // The patches checked before the hang-up are in the report, verified; the one the link went
     // under is "no reply", never a measurement, and those still waiting are not shown at all.
-    const QStringList lines = csvLines(csv);
+    const QStringList lines = csvLines(session.csv);
     QVERIFY2(lines.size() > 2 && lines.size() < 41, qPrintable(QString::number(lines.size())));
     QVERIFY2(lines[1].endsWith(",verified"), qPrintable(lines[1]));
     QVERIFY2(lines.last().endsWith(",no reply"), qPrintable(lines.last()));
 }
 
 void TestCtlPatchesE2e::sigterm_endsTheSessionWithTheReportWritten() {
-    EmulatorProcess emulator;
-    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
-    FakeCalibrationServer server;
-    QVERIFY(server.listen(0));
+    CtlSession session;
     // Sent and left open: only the signal ends the session.
-    server.setScript(sessionPatches(), 0, false);
-    QTemporaryDir folder;
-    const QString csv = folder.filePath("patches.csv");
+    QVERIFY2(session.start(sessionPatches(), false), qPrintable(session.emulator.errorText()));
 
     QProcess ctl;
     ctl.start(QStringLiteral(KVR_CTL_PATH),
-              {"--port", QString::fromStdString(emulator.devicePath()), "patches", "--server",
-               serverOption(server), "--verify", "--csv", csv});
+              QStringList{"--port", QString::fromStdString(session.emulator.devicePath())} +
+                  session.patchesArguments());
     QVERIFY(ctl.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(server.sent(), 4, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(session.server.sent(), 4, 20000);
     // Every patch shown and read back before the signal.
-    QTRY_COMPARE_WITH_TIMEOUT(std::ranges::count(emulator.transcript(), std::string("@Cval?")), 4,
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        std::ranges::count(session.emulator.transcript(), std::string("@Cval?")), 4, 20000);
     ctl.terminate();
     QTRY_COMPARE_WITH_TIMEOUT(ctl.state(), QProcess::NotRunning, 20000);
     QCOMPARE(ctl.exitStatus(), QProcess::NormalExit);
     QCOMPARE(ctl.exitCode(), 0);
     QVERIFY(QString::fromUtf8(ctl.readAllStandardOutput())
                 .endsWith("4 checked, 0 mismatched, 0 no reply\n"));
-    QCOMPARE(csvLines(csv).size(), 5);
+    QCOMPARE(csvLines(session.csv).size(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestCtlPatchesE2e)

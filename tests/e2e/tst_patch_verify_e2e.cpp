@@ -11,7 +11,7 @@
 
 #include "fake_calibration_server.h"
 #include "support/emulator_process.h"
-#include "support/qt_text.h"
+#include "support/log_texts.h"
 #include "support/window_on_emulator.h"
 
 using namespace kvr;
@@ -101,13 +101,7 @@ void TestPatchVerifyE2e::session_verdictPerPatch() {
     // Whatever the check said, the last patch is what the unit shows.
     QCOMPARE(program.label("Pattern_LBL"), QStringLiteral("User Color Window 1019,4,512  10b"));
 
-    QStringList rows;
-    const CommandLog& log = program.controller.commandLog;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        if (log.entry(i).kind == LogEntry::Kind::Check) {
-            rows << qs(log.entry(i).text);
-        }
-    }
+    const QStringList rows = logTexts(program.controller.commandLog, LogEntry::Kind::Check);
     QCOMPARE(rows.size(), 5);
     for (int i = 0; i < 5; ++i) {
         QVERIFY2(rows[i].startsWith(QStringLiteral("patch %1 %2").arg(i + 1).arg(statuses[i])),
