@@ -1,6 +1,5 @@
 #include "cli/ctl_play.h"
 
-#include <charconv>
 #include <string_view>
 
 #include <QString>
@@ -15,17 +14,6 @@ namespace {
 
 constexpr std::string_view kDelayOption = kPlayOptions[0];
 
-// A whole number of milliseconds from 0 to kMaxPlayDelayMs; -1 when the text is not one.
-long long delayFrom(std::string_view text) {
-    long long value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 ||
-        value > kMaxPlayDelayMs) {
-        return -1;
-    }
-    return value;
-}
-
 }  // namespace
 
 CtlPlay::CtlPlay(Controller& controller) : m_controller(controller) {}
@@ -39,12 +27,12 @@ std::optional<CtlResult> CtlPlay::prepare(const std::vector<std::string>& args) 
         return ctlRefused("play takes one history file");
     }
     if (const std::string* text = options.value(kDelayOption)) {
-        const long long delayMs = delayFrom(*text);
-        if (delayMs < 0) {
+        const std::optional<long long> delayMs = wholeNumber(*text, 0, kMaxPlayDelayMs);
+        if (!delayMs) {
             return ctlRefused("--delay-ms takes a whole number of milliseconds from 0 to " +
                               std::to_string(kMaxPlayDelayMs) + ", not \"" + *text + "\"");
         }
-        m_delay = std::chrono::milliseconds(delayMs);
+        m_delay = std::chrono::milliseconds(*delayMs);
     }
     m_path = options.operands.front();
     HistoryFileRead read = readHistoryFile(m_path);

@@ -1,7 +1,6 @@
 #include "cli/ctl_verify.h"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <optional>
 
@@ -61,15 +60,6 @@ CtlResult refusedWith(std::string problem) {
     return result;
 }
 
-std::optional<int> wholeNumber(std::string_view text, int most) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // "a,b,c": names as the menus show them, none empty or given twice.
 std::string splitList(std::string_view option, std::string_view text,
                       std::vector<std::string>& names) {
@@ -122,21 +112,21 @@ std::string applyOption(std::string_view option, std::string_view value, VerifyO
         return parseRuns(value, options.runs);
     }
     if (option == "--tolerance") {
-        const std::optional<int> codes = wholeNumber(value, kMaxTolerance);
+        const std::optional<long long> codes = wholeNumber(value, 0, kMaxTolerance);
         if (!codes) {
             return "--tolerance needs a whole number of codes from 0 to " +
                    std::to_string(kMaxTolerance);
         }
-        options.tolerance = *codes;
+        options.tolerance = static_cast<int>(*codes);
         return {};
     }
     if (option == "--settle-ms") {
-        const std::optional<int> ms = wholeNumber(value, kMaxSettleMs);
+        const std::optional<long long> ms = wholeNumber(value, 0, kMaxSettleMs);
         if (!ms) {
             return "--settle-ms needs a whole number of milliseconds from 0 to " +
                    std::to_string(kMaxSettleMs);
         }
-        options.settleMs = *ms;
+        options.settleMs = static_cast<int>(*ms);
         return {};
     }
     if (value.empty()) {
