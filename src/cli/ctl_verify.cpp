@@ -8,6 +8,7 @@
 
 #include "cli/choice_finder.h"
 #include "cli/command_options.h"
+#include "cli/ctl_outcome.h"
 #include "cli/verify_report.h"
 #include "files/atomic_write.h"
 
@@ -51,13 +52,6 @@ std::string utcNow() {
     append(time.subseconds().count(), 3);
     text += 'Z';
     return text;
-}
-
-CtlResult refusedWith(std::string problem) {
-    CtlResult result;
-    result.status = CtlResult::kRefused;
-    result.problem = std::move(problem);
-    return result;
 }
 
 // "a,b,c": names as the menus show them, none empty or given twice.
@@ -307,13 +301,13 @@ CtlResult Verify::run() {
     for (const std::string& name : m_options.formats) {
         if (const FoundChoice choice = findChoice(state, ChoiceMenu::Format, name);
             choice.array == nullptr) {
-            return refusedWith(choice.problem);
+            return ctlRefused(choice.problem);
         }
     }
     for (const std::string& name : m_options.outputs) {
         if (const FoundChoice choice = findChoice(state, ChoiceMenu::Output, name);
             choice.array == nullptr) {
-            return refusedWith(choice.problem);
+            return ctlRefused(choice.problem);
         }
     }
 
@@ -336,7 +330,7 @@ CtlResult Verify::run() {
     m_report.settleMs = m_options.settleMs;
     // A report that cannot be written is found out before the unit is touched.
     if (const std::string problem = writeReport(); !problem.empty()) {
-        return refusedWith(problem);
+        return ctlRefused(problem);
     }
 
     // Without a list, the one format or output Quick Setup leaves.
@@ -446,7 +440,7 @@ CtlResult runVerify(CtlSession& session, Controller& controller,
                     const std::vector<std::string>& args, const VerifyProgress& progress) {
     ParsedVerifyOptions parsed = parseVerifyOptions(args);
     if (!parsed.problem.empty()) {
-        return refusedWith(parsed.problem);
+        return ctlRefused(parsed.problem);
     }
     Verify verify(session, controller, std::move(parsed.options), progress);
     return verify.run();
