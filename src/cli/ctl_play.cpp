@@ -51,7 +51,8 @@ std::optional<CtlResult> CtlPlay::prepare(const std::vector<std::string>& args) 
 }
 
 bool CtlPlay::sendNext() {
-    if (m_stopped || m_row >= m_count) {
+    // A refused row or a lost link ended the play early.
+    if (m_result.status != CtlResult::kOk || m_row >= m_count) {
         return false;
     }
     HistoryList& history = m_controller.history;
@@ -66,14 +67,12 @@ bool CtlPlay::sendNext() {
     const int row = m_row + 1;
     if (ctlLinkLost(m_controller, m_result)) {
         m_result.problem += " at " + m_path + " row " + std::to_string(row);
-        m_stopped = true;
         return false;
     }
     if (!notes.last().empty()) {
         // The replay refused the row's cells before any of its lines went out.
         m_result.status = CtlResult::kRefused;
         m_result.problem = m_path + " row " + std::to_string(row) + ": " + notes.last();
-        m_stopped = true;
         return false;
     }
     const std::string& pattern = m_controller.state.Pattern_LBL.text();
