@@ -20,6 +20,7 @@
 #include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "cli/ctl_arguments.h"
 #include "cli/ctl_file_arguments.h"
+#include "cli/ctl_outcome.h"
 #include "cli/ctl_script.h"
 #include "cli/ctl_session.h"
 #include "files/bounded_read.h"
@@ -51,24 +52,19 @@ int finish(const kvr::CtlResult& result, const kvr::CtlArguments& arguments) {
 
 // The script's text from a file or, for "-", standard input.
 kvr::CtlResult readScript(const std::vector<std::string>& command, std::string& text) {
-    kvr::CtlResult result;
     if (command.size() != 2) {
-        result.status = kvr::CtlResult::kRefused;
-        result.problem = "script takes one file (or - for standard input)";
-        return result;
+        return kvr::ctlRefused("script takes one file (or - for standard input)");
     }
     if (command[1] == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return result;
+        return {};
     }
     kvr::BoundedRead read = kvr::readBoundedFile(command[1], kMaxScriptBytes);
     if (!read.problem.empty()) {
-        result.status = kvr::CtlResult::kRefused;
-        result.problem = "cannot read the script " + command[1] + " because " + read.problem;
-        return result;
+        return kvr::ctlRefused("cannot read the script " + command[1] + " because " + read.problem);
     }
     text = std::move(read.bytes);
-    return result;
+    return {};
 }
 
 }  // namespace

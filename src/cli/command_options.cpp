@@ -1,6 +1,7 @@
 #include "cli/command_options.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kvr {
 
@@ -85,6 +86,16 @@ CommandOptions parseCommandOptions(std::string_view command, const std::vector<s
         }
     }
     return result;
+}
+
+std::optional<long long> wholeNumber(std::string_view text, long long least, long long most) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
+        value > most) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::vector<std::string> splitAtCommas(std::string_view text) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ struct CommandOptions {
 
 // The command's words after its own word, read with the command's options from the table.
 CommandOptions parseCommandOptions(std::string_view command, const std::vector<std::string>& args);
+
+// The whole number the text is, in decimal and without a sign, when it lies from least to most.
+std::optional<long long> wholeNumber(std::string_view text, long long least, long long most);
 
 // "a,b,c" split at each comma; an empty text gives one empty part.
 std::vector<std::string> splitAtCommas(std::string_view text);

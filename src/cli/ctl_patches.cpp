@@ -1,7 +1,6 @@
 #include "cli/ctl_patches.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -20,16 +19,6 @@ namespace {
 
 QString q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::optional<long long> wholeNumber(std::string_view text, long long least, long long most) {
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least ||
-        value > most) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 struct Server {

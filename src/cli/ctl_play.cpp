@@ -1,6 +1,5 @@
 #include "cli/ctl_play.h"
 
-#include <charconv>
 #include <string_view>
 
 #include <QString>
@@ -15,17 +14,6 @@ namespace {
 
 constexpr std::string_view kDelayOption = kPlayOptions[0];
 
-// A whole number of milliseconds from 0 to kMaxPlayDelayMs; -1 when the text is not one.
-long long delayFrom(std::string_view text) {
-    long long value = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 ||
-        value > kMaxPlayDelayMs) {
-        return -1;
-    }
-    return value;
-}
-
 }  // namespace
 
 CtlPlay::CtlPlay(Controller& controller) : m_controller(controller) {}
@@ -39,12 +27,12 @@ std::optional<CtlResult> CtlPlay::prepare(const std::vector<std::string>& args) 
         return ctlRefused("play takes one history file");
     }
     if (const std::string* text = options.value(kDelayOption)) {
-        const long long delayMs = delayFrom(*text);
-        if (delayMs < 0) {
+        const std::optional<long long> delayMs = wholeNumber(*text, 0, kMaxPlayDelayMs);
+        if (!delayMs) {
             return ctlRefused("--delay-ms takes a whole number of milliseconds from 0 to " +
                               std::to_string(kMaxPlayDelayMs) + ", not \"" + *text + "\"");
         }
-        m_delay = std::chrono::milliseconds(delayMs);
+        m_delay = std::chrono::milliseconds(*delayMs);
     }
     m_path = options.operands.front();
     HistoryFileRead read = readHistoryFile(m_path);
@@ -63,7 +51,8 @@ std::optional<CtlResult> CtlPlay::prepare(const std::vector<std::string>& args) 
 }
 
 bool CtlPlay::sendNext() {
-    if (m_stopped || m_row >= m_count) {
+    // A refused row or a lost link ended the play early.
+    if (m_result.status != CtlResult::kOk || m_row >= m_count) {
         return false;
     }
     HistoryList& history = m_controller.history;
@@ -78,14 +67,12 @@ bool CtlPlay::sendNext() {
     const int row = m_row + 1;
     if (ctlLinkLost(m_controller, m_result)) {
         m_result.problem += " at " + m_path + " row " + std::to_string(row);
-        m_stopped = true;
         return false;
     }
     if (!notes.last().empty()) {
         // The replay refused the row's cells before any of its lines went out.
         m_result.status = CtlResult::kRefused;
         m_result.problem = m_path + " row " + std::to_string(row) + ": " + notes.last();
-        m_stopped = true;
         return false;
     }
     const std::string& pattern = m_controller.state.Pattern_LBL.text();

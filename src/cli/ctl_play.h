@@ -40,7 +40,6 @@ private:
     int m_first = 0;
     int m_count = 0;
     int m_row = 0;  // the next row to send, from 0
-    bool m_stopped = false;
     CtlResult m_result;
     QJsonArray m_played;
 };

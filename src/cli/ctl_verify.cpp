@@ -1,7 +1,6 @@
 #include "cli/ctl_verify.h"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <optional>
 
@@ -9,6 +8,7 @@
 
 #include "cli/choice_finder.h"
 #include "cli/command_options.h"
+#include "cli/ctl_outcome.h"
 #include "cli/verify_report.h"
 #include "files/atomic_write.h"
 
@@ -52,22 +52,6 @@ std::string utcNow() {
     append(time.subseconds().count(), 3);
     text += 'Z';
     return text;
-}
-
-CtlResult refusedWith(std::string problem) {
-    CtlResult result;
-    result.status = CtlResult::kRefused;
-    result.problem = std::move(problem);
-    return result;
-}
-
-std::optional<int> wholeNumber(std::string_view text, int most) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // "a,b,c": names as the menus show them, none empty or given twice.
@@ -122,21 +106,21 @@ std::string applyOption(std::string_view option, std::string_view value, VerifyO
         return parseRuns(value, options.runs);
     }
     if (option == "--tolerance") {
-        const std::optional<int> codes = wholeNumber(value, kMaxTolerance);
+        const std::optional<long long> codes = wholeNumber(value, 0, kMaxTolerance);
         if (!codes) {
             return "--tolerance needs a whole number of codes from 0 to " +
                    std::to_string(kMaxTolerance);
         }
-        options.tolerance = *codes;
+        options.tolerance = static_cast<int>(*codes);
         return {};
     }
     if (option == "--settle-ms") {
-        const std::optional<int> ms = wholeNumber(value, kMaxSettleMs);
+        const std::optional<long long> ms = wholeNumber(value, 0, kMaxSettleMs);
         if (!ms) {
             return "--settle-ms needs a whole number of milliseconds from 0 to " +
                    std::to_string(kMaxSettleMs);
         }
-        options.settleMs = *ms;
+        options.settleMs = static_cast<int>(*ms);
         return {};
     }
     if (value.empty()) {
@@ -317,13 +301,13 @@ CtlResult Verify::run() {
     for (const std::string& name : m_options.formats) {
         if (const FoundChoice choice = findChoice(state, ChoiceMenu::Format, name);
             choice.array == nullptr) {
-            return refusedWith(choice.problem);
+            return ctlRefused(choice.problem);
         }
     }
     for (const std::string& name : m_options.outputs) {
         if (const FoundChoice choice = findChoice(state, ChoiceMenu::Output, name);
             choice.array == nullptr) {
-            return refusedWith(choice.problem);
+            return ctlRefused(choice.problem);
         }
     }
 
@@ -346,7 +330,7 @@ CtlResult Verify::run() {
     m_report.settleMs = m_options.settleMs;
     // A report that cannot be written is found out before the unit is touched.
     if (const std::string problem = writeReport(); !problem.empty()) {
-        return refusedWith(problem);
+        return ctlRefused(problem);
     }
 
     // Without a list, the one format or output Quick Setup leaves.
@@ -456,7 +440,7 @@ CtlResult runVerify(CtlSession& session, Controller& controller,
                     const std::vector<std::string>& args, const VerifyProgress& progress) {
     ParsedVerifyOptions parsed = parseVerifyOptions(args);
     if (!parsed.problem.empty()) {
-        return refusedWith(parsed.problem);
+        return ctlRefused(parsed.problem);
     }
     Verify verify(session, controller, std::move(parsed.options), progress);
     return verify.run();

@@ -34,7 +34,6 @@ StopSignals::StopSignals(std::function<void()> stop) : m_stop(std::move(stop)) {
         char byte = 0;
         while (::read(g_pipe[0], &byte, 1) == 1) {
         }
-        m_stopped = true;
         if (m_stop) {
             m_stop();
         }

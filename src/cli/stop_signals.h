@@ -20,13 +20,9 @@ public:
     StopSignals(StopSignals&&) = delete;
     StopSignals& operator=(StopSignals&&) = delete;
 
-    // Whether a signal arrived.
-    bool stopped() const { return m_stopped; }
-
 private:
     std::function<void()> m_stop;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    bool m_stopped = false;
     struct sigaction m_oldInterrupt {};
     struct sigaction m_oldTerminate {};
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 #include <QByteArrayView>
 #include <QFile>
@@ -52,14 +53,14 @@ private:
     int m_fd;
 };
 
-// Waits for the events on the descriptor; -1 ms waits without limit. False when the time ran out
-// or the wait failed.
-bool waitFor(int fd, short events, SteadyTime::time_point deadline, bool unlimited) {
+// Waits for the events on the descriptor until the deadline, or without limit when there is none.
+// False when the time ran out or the wait failed.
+bool waitFor(int fd, short events, std::optional<SteadyTime::time_point> deadline) {
     for (;;) {
         int timeoutMs = -1;
-        if (!unlimited) {
+        if (deadline) {
             const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyTime::now()).count();
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - SteadyTime::now()).count();
             if (left <= 0) {
                 return false;
             }
@@ -91,7 +92,7 @@ bool connectTo(int fd, const std::string& path, std::string* problem) {
         return false;
     }
     // A listener with a full backlog: the connection completes once the window takes it.
-    if (!waitFor(fd, POLLOUT, SteadyTime::now() + std::chrono::milliseconds(kConnectMs), false)) {
+    if (!waitFor(fd, POLLOUT, SteadyTime::now() + std::chrono::milliseconds(kConnectMs))) {
         *problem = "the window did not take the connection";
         return false;
     }
@@ -119,8 +120,7 @@ bool sendAll(int fd, const QByteArray& bytes, std::string* problem) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-            waitFor(fd, POLLOUT, deadline, false)) {
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitFor(fd, POLLOUT, deadline)) {
             continue;
         }
         *problem = n < 0 ? errnoText("cannot send the request") : "cannot send the request";
@@ -142,8 +142,10 @@ bool exchange(const std::string& socketPath, const std::vector<std::string>& wor
         !sendAll(socket.fd(), remoteRequestLine(words), problem)) {
         return false;
     }
-    const bool unlimited = answerMs < 0;
-    const auto deadline = SteadyTime::now() + std::chrono::milliseconds(unlimited ? 0 : answerMs);
+    std::optional<SteadyTime::time_point> deadline;
+    if (answerMs >= 0) {
+        deadline = SteadyTime::now() + std::chrono::milliseconds(answerMs);
+    }
     std::string received;
     std::array<char, 16384> buffer{};
     for (;;) {
@@ -172,7 +174,7 @@ bool exchange(const std::string& socketPath, const std::vector<std::string>& wor
             *problem = errnoText("the connection failed");
             return false;
         }
-        if (!waitFor(socket.fd(), POLLIN, deadline, unlimited)) {
+        if (!waitFor(socket.fd(), POLLIN, deadline)) {
             *problem = "the window did not answer";
             return false;
         }
