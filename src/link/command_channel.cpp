@@ -114,16 +114,9 @@ void CommandChannel::announce(ChannelEvent::Kind kind, std::string_view text,
 }
 
 void CommandChannel::Serial1_DataAvailable() {
-    for (std::size_t n = 0; n < kReadChunk; ++n) {
-        const auto c = m_port.readChar();
-        if (!c) {
-            return;
-        }
-        m_reply.add(*c);
-        if (m_reply.complete()) {
-            m_replyReceived = true;
-            return;
-        }
+    if (m_reply.takeFrom([this] { return m_port.readChar(); }, kReadChunk) ==
+        ReplyCollector::Taken::Complete) {
+        m_replyReceived = true;
     }
 }
 
