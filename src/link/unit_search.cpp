@@ -36,7 +36,7 @@ void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64
         case ReplyCollector::Taken::Limit:
             break;
     }
-    if (clock.ticks() - asked.sentTick >= timeoutTicks) {
+    if (clock.ticks() - asked.sentTick() >= timeoutTicks) {
         end(ports, asked, PortAsked::Ending::TimedOut, clock);
     }
 }
@@ -66,7 +66,6 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
         PortAsked& asked = result.asked.emplace_back();
         asked.index = i;
         asked.sentAt = clock.now();
-        asked.sentTick = clock.ticks();
     }
 
     // The first port not yet ruled out.
@@ -94,7 +93,7 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
         for (std::size_t i = candidate; i < result.asked.size(); ++i) {
             if (!ended(result.asked[i])) {
                 deadline =
-                    std::min(deadline, (result.asked[i].sentTick + timeoutTicks) * Clock::kTick);
+                    std::min(deadline, (result.asked[i].sentTick() + timeoutTicks) * Clock::kTick);
             }
         }
         const auto waitMs = std::max<std::int64_t>(
