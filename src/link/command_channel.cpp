@@ -88,11 +88,7 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
         if (now / Clock::kTick - start >= timeoutTicks) {
             break;
         }
-        const Clock::Duration remaining = deadline - now;
-        const auto waitMs = std::max<std::int64_t>(
-            1, std::chrono::ceil<std::chrono::milliseconds>(remaining).count());
-        if (m_port.waitForData(std::chrono::milliseconds(waitMs)) ==
-            SerialPort::WaitResult::PortError) {
+        if (m_port.waitForData(waitUntil(deadline, now)) == SerialPort::WaitResult::PortError) {
             // What arrived before the fault still counts; then the send gives up at once.
             Serial1_DataAvailable();
             markLinkDown();

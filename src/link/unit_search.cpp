@@ -96,9 +96,7 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
                     std::min(deadline, (result.asked[i].sentTick() + timeoutTicks) * Clock::kTick);
             }
         }
-        const auto waitMs = std::max<std::int64_t>(
-            1, std::chrono::ceil<std::chrono::milliseconds>(deadline - clock.now()).count());
-        ports.waitForAny(std::chrono::milliseconds(waitMs));
+        ports.waitForAny(waitUntil(deadline, clock.now()));
     }
 
     result.decidedAt = clock.now();
