@@ -7,7 +7,6 @@
 // marks the steps it shares with the program, which shows what of each step is the floor.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <span>
@@ -22,6 +21,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/startup_trace.h"
 #include "emulator_launch.h"
 #include "process_timing.h"
 #include "sample_figures.h"
@@ -39,28 +39,15 @@ long long microsecondsOf(SteadyClock::time_point t) {
     return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
-// The bare window's marks, in the program's format: the phase's name and the steady clock in
-// microseconds at its end.
-void markBarePhase(const char* phase) {
-    const char* path = std::getenv("KVR_STARTUP_TRACE");
-    if (path == nullptr || *path == '\0') {
-        return;
-    }
-    if (std::FILE* file = std::fopen(path, "a")) {
-        std::fprintf(file, "%s %lld\n", phase, microsecondsOf(SteadyClock::now()));
-        std::fclose(file);
-    }
-}
-
 // The floor: the least a Qt Widgets program does to show a window and save it.
 int showBareWindow(QApplication& app, const QString& picturePath) {
     QWidget window;
     window.resize(800, 600);
     window.show();
-    markBarePhase("window shown");
+    kvr::markStartupPhase("window shown");
     QTimer::singleShot(0, &window, [&] {
         const bool saved = window.grab().save(picturePath);
-        markBarePhase("picture saved");
+        kvr::markStartupPhase("picture saved");
         app.exit(saved ? 0 : 1);
     });
     return QApplication::exec();
@@ -74,7 +61,7 @@ using Phases = std::vector<std::pair<std::string, double>>;
 std::optional<Phases> tracedStart(const QString& program, const QStringList& arguments,
                                   QProcessEnvironment environment, const QString& tracePath) {
     QFile::remove(tracePath);
-    environment.insert(QStringLiteral("KVR_STARTUP_TRACE"), tracePath);
+    environment.insert(QString::fromLatin1(kvr::kStartupTraceVariable), tracePath);
     const auto started = SteadyClock::now();
     if (bench::timeProcess(program, arguments, environment) < 0) {
         return std::nullopt;
@@ -142,14 +129,14 @@ int main(int argc, char** argv) {
     const bool bare =
         rawArguments.size() == 3 && QString::fromLocal8Bit(rawArguments[1]) == kBareWindowOption;
     if (bare) {
-        markBarePhase("libraries loaded");
+        kvr::markStartupPhase("libraries loaded");
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     if (bare) {
-        markBarePhase("application");
+        kvr::markStartupPhase("application");
         return showBareWindow(app, QApplication::arguments().at(2));
     }
 

@@ -49,14 +49,18 @@ void WindowSettings::store(const char* key, const QVariant& value) {
     m_store->setValue(key, value);
 }
 
+int WindowSettings::storedNumber(const char* key, int lowest, int highest, int fallback) const {
+    bool number = false;
+    const int value = m_store->value(key).toInt(&number);
+    return number && value >= lowest && value <= highest ? value : fallback;
+}
+
 QString WindowSettings::calibrationHost(const QString& fallback) const {
     return m_store->value(kCalibrationHostKey, fallback).toString();
 }
 
 std::uint16_t WindowSettings::calibrationPort(std::uint16_t fallback) const {
-    bool number = false;
-    const int port = m_store->value(kCalibrationPortKey).toInt(&number);
-    return number && port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : fallback;
+    return static_cast<std::uint16_t>(storedNumber(kCalibrationPortKey, 1, 65535, fallback));
 }
 
 void WindowSettings::setCalibrationAddress(const QString& host, std::uint16_t port) {
@@ -73,10 +77,8 @@ void WindowSettings::setVerifyPatches(bool on) {
 }
 
 int WindowSettings::checkTolerance() const {
-    bool number = false;
-    const int codes = m_store->value(kCheckToleranceKey).toInt(&number);
-    return number && codes >= 0 && codes <= PatchVerifier::kMaxTolerance ? codes
-                                                                         : kCheckToleranceDefault;
+    return storedNumber(kCheckToleranceKey, 0, PatchVerifier::kMaxTolerance,
+                        kCheckToleranceDefault);
 }
 
 void WindowSettings::setCheckTolerance(int codes) {

@@ -58,6 +58,9 @@ private:
     explicit WindowSettings(std::unique_ptr<QSettings> store);
     // Each write replaces the file and waits for the disk, at every closing of the window.
     void store(const char* key, const QVariant& value);
+    // The whole number the key holds, or `fallback` when it holds none in lowest..highest (edited
+    // by hand, or written by another version).
+    int storedNumber(const char* key, int lowest, int highest, int fallback) const;
 
     std::unique_ptr<QSettings> m_store;
 };

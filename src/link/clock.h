@@ -1,6 +1,7 @@
 // The tick clock (1/60 second) the command channel times its waits with; tests use a fake one.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -19,6 +20,13 @@ public:
 
     std::int64_t ticks() const { return now() / kTick; }
 };
+
+// The operating-system wait from `now` to `deadline` in whole milliseconds, rounded up and at
+// least one: a wait rounded down would wake just before the deadline and ask again at once.
+inline std::chrono::milliseconds waitUntil(Clock::Duration deadline, Clock::Duration now) {
+    return std::max(std::chrono::milliseconds(1),
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+}
 
 // The production clock, on the monotonic system clock.
 class SteadyClock final : public Clock {

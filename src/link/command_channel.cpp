@@ -88,11 +88,7 @@ void CommandChannel::exchange(std::string_view command, std::int64_t timeoutTick
         if (now / Clock::kTick - start >= timeoutTicks) {
             break;
         }
-        const Clock::Duration remaining = deadline - now;
-        const auto waitMs = std::max<std::int64_t>(
-            1, std::chrono::ceil<std::chrono::milliseconds>(remaining).count());
-        if (m_port.waitForData(std::chrono::milliseconds(waitMs)) ==
-            SerialPort::WaitResult::PortError) {
+        if (m_port.waitForData(waitUntil(deadline, now)) == SerialPort::WaitResult::PortError) {
             // What arrived before the fault still counts; then the send gives up at once.
             Serial1_DataAvailable();
             markLinkDown();
@@ -114,16 +110,9 @@ void CommandChannel::announce(ChannelEvent::Kind kind, std::string_view text,
 }
 
 void CommandChannel::Serial1_DataAvailable() {
-    for (std::size_t n = 0; n < kReadChunk; ++n) {
-        const auto c = m_port.readChar();
-        if (!c) {
-            return;
-        }
-        m_reply.add(*c);
-        if (m_reply.complete()) {
-            m_replyReceived = true;
-            return;
-        }
+    if (m_reply.takeFrom([this] { return m_port.readChar(); }, kReadChunk) ==
+        ReplyCollector::Taken::Complete) {
+        m_replyReceived = true;
     }
 }
 

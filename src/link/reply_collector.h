@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kvr {
@@ -15,10 +16,34 @@ public:
     // broken), and is counted rather than kept.
     static constexpr std::size_t kLimit = std::size_t{64} * 1024;
 
+    // How a takeFrom() ended.
+    enum class Taken {
+        Complete,  // the reply is complete; what follows it is left unread
+        Drained,   // nothing more was waiting
+        Limit,     // `limit` characters were taken, and more may be waiting
+    };
+
     void clear();
     // Takes the next received character.
     void add(char c);
     bool complete() const;
+    // Takes what readChar() hands out (std::optional<char>, empty when nothing is waiting), at most
+    // `limit` characters so that a flooding port cannot hold its reader, stopping at the first
+    // point where the reply is complete.
+    template <typename ReadChar>
+    Taken takeFrom(ReadChar&& readChar, std::size_t limit) {
+        for (std::size_t n = 0; n < limit; ++n) {
+            const std::optional<char> c = readChar();
+            if (!c) {
+                return Taken::Drained;
+            }
+            add(*c);
+            if (complete()) {
+                return Taken::Complete;
+            }
+        }
+        return Taken::Limit;
+    }
 
     // The first kLimit characters received since the last clear().
     const std::string& text() const { return m_text; }

@@ -1,7 +1,6 @@
 #include "link/unit_search.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "link/command_channel.h"
 #include "link/unit_contract.h"
@@ -19,27 +18,25 @@ void end(PortProbes& ports, PortAsked& asked, PortAsked::Ending ending, const Cl
 }
 
 // Takes what the port has received, then decides whether its wait is over, as the command channel
-// decides it for a send.
+// decides it for a send: in the same bounded pieces, so a flooding port cannot starve the others or
+// the clock.
 void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64_t timeoutTicks) {
-    // A bounded piece per port and turn, as the channel reads, so a flooding port cannot starve
-    // the others or the clock.
-    for (std::size_t n = 0; n < CommandChannel::kReadChunk; ++n) {
-        const std::optional<char> c = ports.readChar(asked.index);
-        if (!c) {
+    switch (asked.reply.takeFrom([&] { return ports.readChar(asked.index); },
+                                 CommandChannel::kReadChunk)) {
+        case ReplyCollector::Taken::Complete:
+            end(ports, asked, PortAsked::Ending::Reply, clock);
+            return;
+        case ReplyCollector::Taken::Drained:
             // Everything that arrived before a fault still counts.
             if (ports.failed(asked.index)) {
                 end(ports, asked, PortAsked::Ending::PortError, clock);
                 return;
             }
             break;
-        }
-        asked.reply.add(*c);
-        if (asked.reply.complete()) {
-            end(ports, asked, PortAsked::Ending::Reply, clock);
-            return;
-        }
+        case ReplyCollector::Taken::Limit:
+            break;
     }
-    if (clock.ticks() - asked.sentTick >= timeoutTicks) {
+    if (clock.ticks() - asked.sentTick() >= timeoutTicks) {
         end(ports, asked, PortAsked::Ending::TimedOut, clock);
     }
 }
@@ -69,7 +66,6 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
         PortAsked& asked = result.asked.emplace_back();
         asked.index = i;
         asked.sentAt = clock.now();
-        asked.sentTick = clock.ticks();
     }
 
     // The first port not yet ruled out.
@@ -97,12 +93,10 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
         for (std::size_t i = candidate; i < result.asked.size(); ++i) {
             if (!ended(result.asked[i])) {
                 deadline =
-                    std::min(deadline, (result.asked[i].sentTick + timeoutTicks) * Clock::kTick);
+                    std::min(deadline, (result.asked[i].sentTick() + timeoutTicks) * Clock::kTick);
             }
         }
-        const auto waitMs = std::max<std::int64_t>(
-            1, std::chrono::ceil<std::chrono::milliseconds>(deadline - clock.now()).count());
-        ports.waitForAny(std::chrono::milliseconds(waitMs));
+        ports.waitForAny(waitUntil(deadline, clock.now()));
     }
 
     result.decidedAt = clock.now();

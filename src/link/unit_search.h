@@ -28,11 +28,13 @@ struct PortAsked {
 
     int index = 0;
     Clock::Duration sentAt{};
-    std::int64_t sentTick = 0;
     Clock::Duration endedAt{};
     Ending ending = Ending::Unfinished;
     // What arrived before the reply ended, or until the choice was made.
     ReplyCollector reply;
+
+    // The tick of the write, which the port's time-out counts from.
+    std::int64_t sentTick() const { return sentAt / Clock::kTick; }
 };
 
 struct UnitSearchResult {

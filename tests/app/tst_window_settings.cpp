@@ -21,10 +21,8 @@ class TestWindowSettings : public QObject {
 private slots:
     void values_comeBackInTheNextRun();
     void valuesTheFileHolds_writeNothing();
-    void storedPort_outsideTcpPortsGivesTheDefault_data();
-    void storedPort_outsideTcpPortsGivesTheDefault();
-    void storedTolerance_notACountOfCodesGivesZero_data();
-    void storedTolerance_notACountOfCodesGivesZero();
+    void storedNumber_outsideItsRangeGivesTheDefault_data();
+    void storedNumber_outsideItsRangeGivesTheDefault();
     void noPreferencesFile_noSettings();
 };
 
@@ -85,50 +83,40 @@ void TestWindowSettings::valuesTheFileHolds_writeNothing() {
              false);
 }
 
-void TestWindowSettings::storedPort_outsideTcpPortsGivesTheDefault_data() {
+void TestWindowSettings::storedNumber_outsideItsRangeGivesTheDefault_data() {
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("expected");
-    QTest::newRow("a port") << "20002" << 20002;
-    QTest::newRow("highest") << "65535" << 65535;
-    QTest::newRow("zero") << "0" << 4242;
-    QTest::newRow("too large") << "65536" << 4242;
-    QTest::newRow("negative") << "-1" << 4242;
-    QTest::newRow("not a number") << "port" << 4242;
+    // The port's default is the caller's fallback, 4242 here; the tolerance's is 0.
+    const QString port = QStringLiteral("Calibration/port");
+    QTest::newRow("port: a port") << port << "20002" << 20002;
+    QTest::newRow("port: highest") << port << "65535" << 65535;
+    QTest::newRow("port: zero") << port << "0" << 4242;
+    QTest::newRow("port: too large") << port << "65536" << 4242;
+    QTest::newRow("port: negative") << port << "-1" << 4242;
+    QTest::newRow("port: not a number") << port << "port" << 4242;
+    const QString tolerance = QStringLiteral("Calibration/checkTolerance");
+    QTest::newRow("tolerance: a count") << tolerance << "12" << 12;
+    QTest::newRow("tolerance: negative") << tolerance << "-1" << 0;
+    QTest::newRow("tolerance: past any 12-bit code") << tolerance << "4096" << 0;
+    QTest::newRow("tolerance: not a number") << tolerance << "some" << 0;
 }
 
-void TestWindowSettings::storedPort_outsideTcpPortsGivesTheDefault() {
+void TestWindowSettings::storedNumber_outsideItsRangeGivesTheDefault() {
+    QFETCH(QString, key);
     QFETCH(QString, stored);
     QFETCH(int, expected);
     QTemporaryDir folder;
     {
         QSettings file(folder.filePath(QString::fromLatin1(kvr::WindowSettings::kFileName)),
                        QSettings::IniFormat);
-        file.setValue("Calibration/port", stored);
+        file.setValue(key, stored);
     }
     const auto settings = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
-    QCOMPARE(int{settings->calibrationPort(4242)}, expected);
-}
-
-void TestWindowSettings::storedTolerance_notACountOfCodesGivesZero_data() {
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("a count") << "12" << 12;
-    QTest::newRow("negative") << "-1" << 0;
-    QTest::newRow("past any 12-bit code") << "4096" << 0;
-    QTest::newRow("not a number") << "some" << 0;
-}
-
-void TestWindowSettings::storedTolerance_notACountOfCodesGivesZero() {
-    QFETCH(QString, stored);
-    QFETCH(int, expected);
-    QTemporaryDir folder;
-    {
-        QSettings file(folder.filePath(QString::fromLatin1(kvr::WindowSettings::kFileName)),
-                       QSettings::IniFormat);
-        file.setValue("Calibration/checkTolerance", stored);
-    }
-    const auto settings = kvr::WindowSettings::besidePreferences(preferencesIn(folder));
-    QCOMPARE(settings->checkTolerance(), expected);
+    const int read = key == QStringLiteral("Calibration/port")
+                         ? int{settings->calibrationPort(4242)}
+                         : settings->checkTolerance();
+    QCOMPARE(read, expected);
 }
 
 void TestWindowSettings::noPreferencesFile_noSettings() {
