@@ -20,6 +20,7 @@
 #include "analyzer/result_table.h"
 #include "analyzer/run_results.h"
 #include "list_box_view.h"
+#include "own_background.h"
 #include "run_chart_view.h"
 #include "widget_factory.h"
 #include "window_texts.h"
@@ -95,6 +96,8 @@ ListBoxView::Options resultColumns() {
     options.columnWidths.assign(kResultTableColumns - 1, kValueColumnWidth);
     options.columnWidths.front() = kLabelColumnWidth;
     options.showHeadings = false;
+    // A run fills the table step by step while the testfield is repainted at each step.
+    options.paintChangesAtNextTurn = true;
     return options;
 }
 
@@ -120,6 +123,7 @@ QLayout* runs(AnalyzerPanel& panel, const WidgetFactory& factory, QWidget* paren
     row->addWidget(factory.button(panel.AnzColors_BB, "AnzColors_BB", parent));
     QLineEdit* measured = factory.field(panel.testfield, "testfield", parent);
     measured->setAccessibleName(QString::fromLatin1(texts::kMeasuredName));
+    paintOwnBackground(measured);
     row->addWidget(measured, 1);
     row->addWidget(factory.button(panel.ExportResults_BB, "ExportResults_BB", parent));
     return row;

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "paint_at_next_turn.h"
 #include "widget_subscriptions.h"
 
 namespace kvr {
@@ -12,6 +13,9 @@ ListBoxView::ListBoxView(ListBox& list, Options options, QWidget* parent)
       m_list(list),
       m_model(new ListBoxTableModel(list, std::move(options.columns), this)),
       m_columnWidths(std::move(options.columnWidths)) {
+    if (options.paintChangesAtNextTurn) {
+        paintModelChangesAtNextTurn(this, m_model);
+    }
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -21,6 +21,9 @@ public:
         std::vector<int> columnWidths;
         bool showHeadings = true;
         bool reorderable = false;
+        // For a list changed step by step while the event loop is held (an analyzer run): its
+        // changes are painted once, at the next turn of the event loop.
+        bool paintChangesAtNextTurn = false;
     };
 
     ListBoxView(ListBox& list, Options options, QWidget* parent = nullptr);

@@ -1,0 +1,171 @@
+// A widget repainted synchronously at each step of a run (the analyzer's testfield) is painted
+// alone: the widgets under it are not painted again, and a result table changed by the same steps
+// waits for the next turn of the event loop. What the window shows stays the same, pixel for pixel.
+#include <QEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "panel/list_box.h"
+#include "ui/list_box_view.h"
+#include "ui/own_background.h"
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+// A white window, a tab widget and a field on its page, as the analyzer tab is laid out. The page
+// fills itself with bands of colour, so that what shows at the field's corners is neither the
+// window's white nor the same at another place.
+struct FieldWindow {
+    QMainWindow window;
+    QWidget* page = nullptr;
+    QVBoxLayout* column = nullptr;
+    QLineEdit* field = nullptr;
+
+    FieldWindow() {
+        QPalette white = window.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window.setPalette(white);
+        window.setAutoFillBackground(true);
+        auto* tabs = new QTabWidget(&window);
+        page = new QWidget;
+        // Bands 7 pixels high: a field moved by 25 pixels sits on other colours.
+        QImage bands(1, 14, QImage::Format_RGB32);
+        for (int y = 0; y < bands.height(); ++y) {
+            bands.setPixelColor(0, y, y < 7 ? QColor(250, 250, 240) : QColor(120, 140, 160));
+        }
+        QPalette shaded = page->palette();
+        shaded.setBrush(QPalette::Window, QBrush(bands));
+        page->setPalette(shaded);
+        page->setAutoFillBackground(true);
+        column = new QVBoxLayout(page);
+        field = new QLineEdit(page);
+        column->addWidget(field);
+        column->addStretch(1);
+        tabs->addTab(page, QStringLiteral("Analyzer"));
+        window.setCentralWidget(tabs);
+        window.resize(400, 200);
+        window.show();
+    }
+
+    // What is on screen: the window's backing store, not a fresh rendering of it.
+    QImage onScreen() const {
+        return window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+    }
+};
+
+}  // namespace
+
+class TestStepRepaint : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ownBackground_fieldRepaintsAlone_samePixels();
+    void listChanges_paintedAtNextTurn();
+};
+
+void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
+    FieldWindow plain;
+    FieldWindow alone;
+    kvr::paintOwnBackground(alone.field);
+    QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&alone.window));
+    QCoreApplication::processEvents();
+    auto* plainPage = new PaintCounter(plain.page);
+    auto* alonePage = new PaintCounter(alone.page);
+
+    // Each step repaints the field over what the previous step left: antialiased corners painted
+    // over themselves would darken, a corner left unpainted would show the wrong colour.
+    for (int step = 0; step < 12; ++step) {
+        for (FieldWindow* w : {&plain, &alone}) {
+            w->field->setText(QStringLiteral("940 %1 512").arg(step * 73));
+            w->field->repaint();
+        }
+        if (step == 6) {
+            // The field moves down, its size kept: what lies under its new place is taken again.
+            for (FieldWindow* w : {&plain, &alone}) {
+                QMargins margins = w->column->contentsMargins();
+                margins.setTop(margins.top() + 25);
+                w->column->setContentsMargins(margins);
+                w->column->activate();
+            }
+            QCoreApplication::processEvents();
+        }
+        if (step == 7) {
+            // From here on every step is a plain repaint (the field's picture of what lies under
+            // it is taken by rendering the page once, at the first paint after the move).
+            plainPage->count = 0;
+            alonePage->count = 0;
+        }
+    }
+    QVERIFY2(plainPage->count > 0, "a plain field repaints the widgets under it");
+    QCOMPARE(alonePage->count, 0);
+    QCOMPARE(alone.onScreen(), plain.onScreen());
+    QCOMPARE(alone.window.grab().toImage(), plain.window.grab().toImage());
+}
+
+void TestStepRepaint::listChanges_paintedAtNextTurn() {
+    kvr::ListBox list(3);
+    list.appendRow({"Black", "64", "64"});
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    column->addWidget(field);
+    kvr::ListBoxView::Options later;
+    later.paintChangesAtNextTurn = true;
+    auto* view = new kvr::ListBoxView(list, later, &window);
+    column->addWidget(view);
+    auto* reference = new kvr::ListBoxView(list, {}, &window);
+    column->addWidget(reference);
+    window.resize(300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    auto* viewPaints = new PaintCounter(view->viewport());
+    auto* referencePaints = new PaintCounter(reference->viewport());
+
+    // A run's steps, the event loop held: a row added, a cell written, a reset, each followed by
+    // the field's synchronous repaint.
+    list.appendRow({"Gray 50", "", ""});
+    field->repaint();
+    list.setCell(1, 1, "502");
+    field->repaint();
+    QCOMPARE(view->model()->rowCount(), 2);
+    QCOMPARE(view->model()->index(1, 1).data().toString(), QStringLiteral("502"));
+    list.removeAllRows();
+    list.appendRow({"White", "940", "940"});
+    field->repaint();
+    QVERIFY2(referencePaints->count > 0, "a view without the option is painted in the repaints");
+    QCOMPARE(viewPaints->count, 0);
+
+    QTRY_VERIFY(viewPaints->count > 0);
+    QCoreApplication::processEvents();
+    // On screen, the held view now shows what the view painted at once shows.
+    const QImage screen = window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+    const auto shown = [&screen, &window](const QWidget* viewport) {
+        return screen.copy(QRect(viewport->mapTo(&window, QPoint(0, 0)), viewport->size()));
+    };
+    QCOMPARE(shown(view->viewport()), shown(reference->viewport()));
+    QCOMPARE(view->model()->rowCount(), 1);
+}
+
+QTEST_MAIN(TestStepRepaint)
+#include "tst_step_repaint.moc"
