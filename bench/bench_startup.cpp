@@ -46,7 +46,9 @@ int showBareWindow(QApplication& app, const QString& picturePath) {
     window.show();
     kvr::markStartupPhase("window shown");
     QTimer::singleShot(0, &window, [&] {
-        const bool saved = window.grab().save(picturePath);
+        const QPixmap picture = window.grab();
+        kvr::markStartupPhase("picture drawn");
+        const bool saved = picture.save(picturePath);
         kvr::markStartupPhase("picture saved");
         app.exit(saved ? 0 : 1);
     });

@@ -41,7 +41,9 @@ void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
         // follows a run at the next turn of the event loop and lays itself out at the one after.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        const bool saved = window.grab().save(request.path, "PNG");
+        const QPixmap picture = window.grab();
+        markStartupPhase("picture drawn");
+        const bool saved = picture.save(request.path, "PNG");
         markStartupPhase("picture saved");
         if (!saved) {
             std::fprintf(stderr, "could not write the screenshot to %s\n",
