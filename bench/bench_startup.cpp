@@ -4,7 +4,9 @@
 // scan, the firmware check and the preferences file; the bare window is this program itself,
 // started with --bare-window. Then, in starts of their own, where the time goes: the phases each
 // marks in the file KVR_STARTUP_TRACE names, from the process's start to its end; the bare window
-// marks the steps it shares with the program, which shows what of each step is the floor.
+// marks the steps it shares with the program, which shows what of each step is the floor. A window
+// with a menu bar and a label is timed and traced beside them, for reference: what Qt itself costs
+// the first time a window has a menu bar and text.
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -15,6 +17,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -32,6 +37,7 @@ constexpr int kRuns = 20;
 constexpr int kTracedRuns = 10;
 constexpr double kRatioTarget = 1.5;
 const QString kBareWindowOption = QStringLiteral("--bare-window");
+const QString kTextWindowOption = QStringLiteral("--text-window");
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -42,6 +48,25 @@ long long microsecondsOf(SteadyClock::time_point t) {
 // The floor: the least a Qt Widgets program does to show a window and save it.
 int showBareWindow(QApplication& app, const QString& picturePath) {
     QWidget window;
+    window.resize(800, 600);
+    window.show();
+    kvr::markStartupPhase("window shown");
+    QTimer::singleShot(0, &window, [&] {
+        const QPixmap picture = window.grab();
+        kvr::markStartupPhase("picture drawn");
+        const bool saved = picture.save(picturePath);
+        kvr::markStartupPhase("picture saved");
+        app.exit(saved ? 0 : 1);
+    });
+    return QApplication::exec();
+}
+
+// Not the floor, a reference: the least window with a menu bar and a line of text, which pays Qt's
+// own first use of a menu bar (its icons' image plugins) and of fonts, as any real window does.
+int showTextWindow(QApplication& app, const QString& picturePath) {
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Quit"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Output:")));
     window.resize(800, 600);
     window.show();
     kvr::markStartupPhase("window shown");
@@ -128,18 +153,21 @@ bool printPhases(const char* title, const QString& program, const QStringList& a
 
 int main(int argc, char** argv) {
     const std::span<char*> rawArguments(argv, static_cast<std::size_t>(argc));
-    const bool bare =
-        rawArguments.size() == 3 && QString::fromLocal8Bit(rawArguments[1]) == kBareWindowOption;
-    if (bare) {
+    const QString mode =
+        rawArguments.size() == 3 ? QString::fromLocal8Bit(rawArguments[1]) : QString();
+    const bool bare = mode == kBareWindowOption;
+    const bool text = mode == kTextWindowOption;
+    if (bare || text) {
         kvr::markStartupPhase("libraries loaded");
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    if (bare) {
+    if (bare || text) {
         kvr::markStartupPhase("application");
-        return showBareWindow(app, QApplication::arguments().at(2));
+        const QString picturePath = QApplication::arguments().at(2);
+        return bare ? showBareWindow(app, picturePath) : showTextWindow(app, picturePath);
     }
 
     bench::EmulatorLaunch unit({});
@@ -158,32 +186,42 @@ int main(int argc, char** argv) {
     const QStringList programArguments{QStringLiteral("--port"),
                                        QString::fromStdString(unit.devicePath())};
     const QStringList bareArguments{kBareWindowOption, work.filePath(QStringLiteral("bare.png"))};
+    const QStringList textArguments{kTextWindowOption, work.filePath(QStringLiteral("text.png"))};
+    const QString self = QApplication::applicationFilePath();
 
     std::vector<double> programMs;
     std::vector<double> bareMs;
-    // Alternated, so that a slower moment of the machine weighs on both alike.
+    std::vector<double> textMs;
+    // Alternated, so that a slower moment of the machine weighs on all alike.
     for (int run = 0; run < kRuns; ++run) {
         const double p = bench::timeProcess(program, programArguments, programEnvironment);
-        const double b =
-            bench::timeProcess(QApplication::applicationFilePath(), bareArguments, environment);
-        if (p < 0 || b < 0) {
+        const double b = bench::timeProcess(self, bareArguments, environment);
+        const double t = bench::timeProcess(self, textArguments, environment);
+        if (p < 0 || b < 0 || t < 0) {
             return 1;
         }
         programMs.push_back(p);
         bareMs.push_back(b);
+        textMs.push_back(t);
     }
     const double programMedian = bench::median(programMs);
     const double bareMedian = bench::median(bareMs);
+    const double textMedian = bench::median(textMs);
     std::printf("start to a drawn window, offscreen, %d starts each, median:\n", kRuns);
     std::printf("  kvr4100-desktop with an emulated unit  %7.1f ms\n", programMedian);
     std::printf("  bare Qt window                         %7.1f ms\n", bareMedian);
     std::printf("  ratio %.2f, target <= %.2f: %s\n", programMedian / bareMedian, kRatioTarget,
                 programMedian / bareMedian <= kRatioTarget ? "PASS" : "FAIL");
+    std::printf(
+        "  for reference, a Qt window with a menu bar and a label %.1f ms: the program "
+        "takes %.2f times that\n",
+        textMedian, programMedian / textMedian);
     const QString tracePath = work.filePath(QStringLiteral("trace.txt"));
     return printPhases("where the program's time goes", program, programArguments,
                        programEnvironment, tracePath) &&
-                   printPhases("the bare window's", QApplication::applicationFilePath(),
-                               bareArguments, environment, tracePath)
+                   printPhases("the bare window's", self, bareArguments, environment, tracePath) &&
+                   printPhases("the window with a menu bar and a label", self, textArguments,
+                               environment, tracePath)
                ? 0
                : 1;
 }
