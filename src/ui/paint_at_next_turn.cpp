@@ -12,7 +12,7 @@ void paintModelChangesAtNextTurn(QAbstractItemView* view, const QAbstractItemMod
             return;
         }
         viewport->setUpdatesEnabled(false);
-        // Enabling the updates again repaints the whole viewport.
+        // Enabling the updates again repaints the whole viewport, in that turn.
         QTimer::singleShot(0, viewport, [viewport] { viewport->setUpdatesEnabled(true); });
     };
     QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, view, holdUntilNextTurn);

@@ -156,8 +156,9 @@ void TestStepRepaint::listChanges_paintedAtNextTurn() {
     QVERIFY2(referencePaints->count > 0, "a view without the option is painted in the repaints");
     QCOMPARE(viewPaints->count, 0);
 
-    QTRY_VERIFY(viewPaints->count > 0);
+    // The next turn of the event loop paints the view, in that turn.
     QCoreApplication::processEvents();
+    QVERIFY(viewPaints->count > 0);
     // On screen, the held view now shows what the view painted at once shows.
     const QImage screen = window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
     const auto shown = [&screen, &window](const QWidget* viewport) {
