@@ -45,9 +45,9 @@ long long microsecondsOf(SteadyClock::time_point t) {
     return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
-// The floor: the least a Qt Widgets program does to show a window and save it.
-int showBareWindow(QApplication& app, const QString& picturePath) {
-    QWidget window;
+// Shows the window, then at the first turn of the event loop draws it, saves it and quits, as the
+// program's own screenshot does.
+int showDrawAndSave(QApplication& app, QWidget& window, const QString& picturePath) {
     window.resize(800, 600);
     window.show();
     kvr::markStartupPhase("window shown");
@@ -61,23 +61,19 @@ int showBareWindow(QApplication& app, const QString& picturePath) {
     return QApplication::exec();
 }
 
+// The floor: the least a Qt Widgets program does to show a window and save it.
+int showBareWindow(QApplication& app, const QString& picturePath) {
+    QWidget window;
+    return showDrawAndSave(app, window, picturePath);
+}
+
 // Not the floor, a reference: the least window with a menu bar and a line of text, which pays Qt's
 // own first use of a menu bar (its icons' image plugins) and of fonts, as any real window does.
 int showTextWindow(QApplication& app, const QString& picturePath) {
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Quit"));
     window.setCentralWidget(new QLabel(QStringLiteral("Output:")));
-    window.resize(800, 600);
-    window.show();
-    kvr::markStartupPhase("window shown");
-    QTimer::singleShot(0, &window, [&] {
-        const QPixmap picture = window.grab();
-        kvr::markStartupPhase("picture drawn");
-        const bool saved = picture.save(picturePath);
-        kvr::markStartupPhase("picture saved");
-        app.exit(saved ? 0 : 1);
-    });
-    return QApplication::exec();
+    return showDrawAndSave(app, window, picturePath);
 }
 
 // The phases of one start in their order, each with the time it took in milliseconds: from the
