@@ -77,7 +77,7 @@ CtlResult CtlSession::listPorts() {
     CtlResult result;
     QJsonArray ports;
     for (int i = 0; i < portCount; ++i) {
-        const std::size_t at = static_cast<std::size_t>(i);
+        const auto at = static_cast<std::size_t>(i);
         QJsonObject entry{{"port", q(names[at])}, {"kvr4100", false}};
         std::string line = names[at];
         if (notOpenedAt[at] != nullptr) {

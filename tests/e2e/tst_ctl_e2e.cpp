@@ -192,8 +192,9 @@ void TestCtlE2e::portsWithSilentPortsAroundUnit_listsEachAskedAtOnce() {
     QCOMPARE(qsList(silentA.transcript()), QStringList{"ver?"});
     QCOMPARE(qsList(silentB.transcript()), QStringList{"ver?"});
     // Asked one after the other, each silent port would cost a whole reply time-out (1 s), so two
-    // of them 2 s at the least; asked at once they cost 1 s together. The bound sits in between,
-    // leaving most of a second for the program's start and a loaded machine.
+    // of them about 2 s with the program's start on top; asked at once they cost 1 s together. The
+    // bound sits at the sequential floor, leaving most of a second for the program's start and a
+    // loaded machine.
     QVERIFY2(elapsedMs < 2000, qPrintable(QString::number(elapsedMs) + " ms"));
 }
 
