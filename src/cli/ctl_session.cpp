@@ -80,33 +80,41 @@ CtlResult CtlSession::listPorts() {
         const auto at = static_cast<std::size_t>(i);
         QJsonObject entry{{"port", q(names[at])}, {"kvr4100", false}};
         std::string line = names[at];
-        if (notOpenedAt[at] != nullptr) {
-            const std::string why = openFailureText(*notOpenedAt[at]);
+        const auto doesNotOpen = [&](const OpenFailure& failure) {
+            const std::string why = openFailureText(failure);
             entry["problem"] = q(why);
             line += "  (does not open: " + why + ")";
-        } else if (const PortAsked* asked = askedAt[at];
-                   asked != nullptr && isUnitVersionReply(asked->reply.text())) {
-            // The unit's own queries go through the channel, one unit after the other.
+        };
+        const PortAsked* asked = askedAt[at];
+        if (notOpenedAt[at] != nullptr) {
+            doesNotOpen(*notOpenedAt[at]);
+        } else if (asked != nullptr && isUnitVersionReply(asked->reply.text())) {
+            // Opened again for the unit's own queries, one unit after the other.
             port.bind(i);
-            channel.openPort();
-            channel.SendCmdWOAuth(Connection::kModelQuery);
-            const std::string model = firstReplyLine(channel.Reply());
-            channel.SendCmdWOAuth(Connection::kAnalyzerVersionQuery);
-            const std::string analyzer = firstReplyLine(channel.Reply());
+            if (channel.openPort()) {
+                channel.SendCmdWOAuth(Connection::kModelQuery);
+                const std::string model = firstReplyLine(channel.Reply());
+                channel.SendCmdWOAuth(Connection::kAnalyzerVersionQuery);
+                const std::string analyzer = firstReplyLine(channel.Reply());
+                const std::string version = firstReplyLine(asked->reply.text());
+                const std::string_view edition =
+                    isSummitModel(model) ? "Kestrel Summit" : "Kestrel";
+                entry["kvr4100"] = true;
+                entry["edition"] = q(edition);
+                entry["generatorFirmware"] = q(version);
+                entry["analyzerFirmware"] = q(analyzer);
+                line.append("  KVR-4100 ")
+                    .append(edition)
+                    .append(", generator ")
+                    .append(version)
+                    .append(", analyzer ")
+                    .append(analyzer);
+            } else {
+                // Gone since it answered: waiting out two queries on it would tell nothing.
+                doesNotOpen(port.lastOpenFailure());
+            }
             port.close();
             port.flush();
-            const std::string version = firstReplyLine(asked->reply.text());
-            const std::string_view edition = isSummitModel(model) ? "Kestrel Summit" : "Kestrel";
-            entry["kvr4100"] = true;
-            entry["edition"] = q(edition);
-            entry["generatorFirmware"] = q(version);
-            entry["analyzerFirmware"] = q(analyzer);
-            line.append("  KVR-4100 ")
-                .append(edition)
-                .append(", generator ")
-                .append(version)
-                .append(", analyzer ")
-                .append(analyzer);
         }
         ports.append(entry);
         result.text += line + "\n";
