@@ -174,8 +174,9 @@ void TestCtlE2e::portsWithSilentPortsAroundUnit_listsEachAskedAtOnce() {
     EmulatorProcess silentA({"--silent"});
     EmulatorProcess unit({"--firmware", "30"});
     EmulatorProcess silentB({"--silent"});
+    EmulatorProcess silentC({"--silent"});
     QStringList arguments;
-    for (const EmulatorProcess* emulator : {&silentA, &unit, &silentB}) {
+    for (const EmulatorProcess* emulator : {&silentA, &unit, &silentB, &silentC}) {
         QVERIFY2(!emulator->devicePath().empty(), qPrintable(emulator->errorText()));
         arguments << "--port" << QString::fromStdString(emulator->devicePath());
     }
@@ -188,13 +189,15 @@ void TestCtlE2e::portsWithSilentPortsAroundUnit_listsEachAskedAtOnce() {
                           QString::fromStdString(unit.devicePath()) +
                           "  KVR-4100 Kestrel Summit, generator KVR-4100 v1.30, analyzer ANZ "
                           "v1.05\n" +
-                          QString::fromStdString(silentB.devicePath()) + "\n");
-    QCOMPARE(qsList(silentA.transcript()), QStringList{"ver?"});
-    QCOMPARE(qsList(silentB.transcript()), QStringList{"ver?"});
-    // Asked one after the other, each silent port would cost a whole reply time-out (1 s), so two
-    // of them about 2 s with the program's start on top; asked at once they cost 1 s together. The
-    // bound sits at the sequential floor, leaving most of a second for the program's start and a
-    // loaded machine.
+                          QString::fromStdString(silentB.devicePath()) + "\n" +
+                          QString::fromStdString(silentC.devicePath()) + "\n");
+    for (const EmulatorProcess* silent : {&silentA, &silentB, &silentC}) {
+        QCOMPARE(qsList(silent->transcript()), QStringList{"ver?"});
+    }
+    // Asked one after the other, each silent port costs a whole reply time-out (1 s): three of them
+    // 3 s. Asked at once they cost 1 s together, with the program's start on top. The bound halves
+    // the difference, so a loaded machine leaves the one a second's room and the other fails it by
+    // as much.
     QVERIFY2(elapsedMs < 2000, qPrintable(QString::number(elapsedMs) + " ms"));
 }
 
