@@ -2,6 +2,8 @@
 // its end with the unit connected (the scan, the firmware gate and the model query), through the
 // real QtSerialPort binding to emulators on pseudo-terminals. The floor is one reply time-out of
 // the identity query on top of K = 0, measured in the same run; the target is one time-out + 0.3 s.
+// Then `kvr4100-ctl ports` over the same ports, process start to exit, held to the same target
+// with its own K = 0 under its floor: it asks every port at once too, and waits for each of them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include "emulator_launch.h"
 #include "link/clock.h"
@@ -18,6 +23,7 @@
 #include "link/link_panel.h"
 #include "link/qt/qt_serial_port.h"
 #include "panel/dialogs.h"
+#include "process_timing.h"
 
 namespace {
 
@@ -63,6 +69,43 @@ double timeScan(const std::vector<std::string>& ports) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
+// Milliseconds from the start of `kvr4100-ctl ports` over the given ports to its end; negative
+// when it failed.
+double timeCtlPorts(const std::vector<std::string>& ports, const QProcessEnvironment& environment) {
+    QStringList arguments;
+    for (const std::string& port : ports) {
+        arguments << QStringLiteral("--port") << QString::fromStdString(port);
+    }
+    arguments << QStringLiteral("ports");
+    return bench::timeProcess(QStringLiteral(KVR_CTL_PATH), arguments, environment);
+}
+
+// One line per K: the median, the range, the median above the floor (one time-out on top of K = 0),
+// and whether the target holds (every K > 0 within one time-out + the slack).
+void printByK(const std::vector<std::vector<double>>& samples, double timeOutMs) {
+    auto medianOf = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double noSilentMs = medianOf(samples[0]);
+    std::printf("time-out of the identity query %.0f ms; K = 0 median %.1f ms; target %.0f ms\n",
+                timeOutMs, noSilentMs, timeOutMs + kTargetSlackMs);
+    std::printf("%3s %10s %21s %16s %8s\n", "K", "median ms", "range ms", "vs time-out+K0",
+                "target");
+    bool allMet = true;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        const std::vector<double>& values = samples[k];
+        const double median = medianOf(values);
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        const double floorMs = k == 0 ? noSilentMs : timeOutMs + noSilentMs;
+        const bool met = median <= (k == 0 ? noSilentMs : timeOutMs) + kTargetSlackMs;
+        allMet = allMet && met;
+        std::printf("%3zu %10.1f %10.1f - %8.1f %+15.1f %8s\n", k, median, *low, *high,
+                    median - floorMs, met ? "met" : "MISSED");
+    }
+    std::printf("%s\n", allMet ? "every K within one time-out + 0.3 s" : "target missed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,8 +125,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A runtime folder of its own, so that no running window takes part.
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+
     // Runs of every K alternate, so that a slower moment of the machine weighs on all alike.
     std::vector<std::vector<double>> samples(kMostSilentPorts + 1);
+    std::vector<std::vector<double>> ctlSamples(kMostSilentPorts + 1);
     for (int run = 0; run < kRuns; ++run) {
         for (int k = 0; k <= kMostSilentPorts; ++k) {
             std::vector<std::string> ports;
@@ -93,10 +142,12 @@ int main(int argc, char** argv) {
             }
             ports.push_back(unit.devicePath());
             const double ms = timeScan(ports);
-            if (ms < 0) {
+            const double ctlMs = timeCtlPorts(ports, environment);
+            if (ms < 0 || ctlMs < 0) {
                 return 1;
             }
             samples[static_cast<std::size_t>(k)].push_back(ms);
+            ctlSamples[static_cast<std::size_t>(k)].push_back(ctlMs);
         }
     }
 
@@ -104,28 +155,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(kvr::CommandChannel::kSendCmdWOAuthTimeoutTicks *
                                                   kvr::Clock::kTick)
             .count();
-    auto medianOf = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double noSilentMs = medianOf(samples[0]);
-    const double targetMs = timeOutMs + kTargetSlackMs;
     std::printf("ScanPorts to connected, K silent ports before the unit, %d runs each\n", kRuns);
-    std::printf("time-out of the identity query %.0f ms; K = 0 median %.1f ms; target %.0f ms\n",
-                timeOutMs, noSilentMs, targetMs);
-    std::printf("%3s %10s %21s %16s %8s\n", "K", "median ms", "range ms", "vs time-out+K0",
-                "target");
-    bool allMet = true;
-    for (int k = 0; k <= kMostSilentPorts; ++k) {
-        const std::vector<double>& values = samples[static_cast<std::size_t>(k)];
-        const double median = medianOf(values);
-        const auto [low, high] = std::minmax_element(values.begin(), values.end());
-        const double floorMs = k == 0 ? noSilentMs : timeOutMs + noSilentMs;
-        const bool met = median <= (k == 0 ? noSilentMs + kTargetSlackMs : targetMs);
-        allMet = allMet && met;
-        std::printf("%3d %10.1f %10.1f - %8.1f %+15.1f %8s\n", k, median, *low, *high,
-                    median - floorMs, met ? "met" : "MISSED");
-    }
-    std::printf("%s\n", allMet ? "every K within one time-out + 0.3 s" : "target missed");
+    printByK(samples, timeOutMs);
+    std::printf("\nkvr4100-ctl ports, process start to exit, the same ports, %d runs each\n",
+                kRuns);
+    printByK(ctlSamples, timeOutMs);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "cli/ctl_session.h"
 
+#include <memory>
+#include <vector>
+
 #include <QJsonArray>
 #include <QString>
 
@@ -11,7 +14,9 @@
 #include "cli/ctl_script.h"
 #include "cli/ctl_user.h"
 #include "cli/ctl_verify.h"
+#include "link/port_probes.h"
 #include "link/unit_contract.h"
+#include "link/unit_search.h"
 #include "state/availability_reasons.h"
 
 namespace kvr {
@@ -49,27 +54,49 @@ CtlResult CtlSession::listPorts() {
     CommandChannel& channel = m_controller.channel;
     SerialPort& port = channel.Serial1();
     const std::vector<std::string> names = port.portNames();
+    const int portCount = static_cast<int>(names.size());
+    port.close();
+    port.flush();
+    // Every port is asked at once, so that silent ones cost one time-out in all, not one each.
+    UnitSearchResult search;
+    if (portCount > 0) {
+        const std::unique_ptr<PortProbes> probes = port.probes();
+        search = searchForUnit(
+            *probes, channel.clock(), portCount, commandFrame(Connection::kVersionQuery),
+            CommandChannel::kSendCmdWOAuthTimeoutTicks, UnitSearchWait::ForEveryPort);
+    }
+    std::vector<const PortAsked*> askedAt(names.size(), nullptr);
+    for (const PortAsked& asked : search.asked) {
+        askedAt[static_cast<std::size_t>(asked.index)] = &asked;
+    }
+    std::vector<const OpenFailure*> notOpenedAt(names.size(), nullptr);
+    for (const PortNotOpened& notOpened : search.notOpened) {
+        notOpenedAt[static_cast<std::size_t>(notOpened.index)] = &notOpened.why;
+    }
+
     CtlResult result;
     QJsonArray ports;
-    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
-        const std::string& name = names[static_cast<std::size_t>(i)];
-        QJsonObject entry{{"port", q(name)}, {"kvr4100", false}};
-        std::string line = name;
-        port.close();
-        port.flush();
-        port.bind(i);
-        if (!channel.openPort()) {
-            const std::string why = openFailureText(port.lastOpenFailure());
+    for (int i = 0; i < portCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        QJsonObject entry{{"port", q(names[at])}, {"kvr4100", false}};
+        std::string line = names[at];
+        const auto doesNotOpen = [&](const OpenFailure& failure) {
+            const std::string why = openFailureText(failure);
             entry["problem"] = q(why);
             line += "  (does not open: " + why + ")";
-        } else {
-            channel.SendCmdWOAuth(Connection::kVersionQuery);
-            const std::string version = firstReplyLine(channel.Reply());
-            if (isUnitVersionReply(channel.Reply())) {
+        };
+        const PortAsked* asked = askedAt[at];
+        if (notOpenedAt[at] != nullptr) {
+            doesNotOpen(*notOpenedAt[at]);
+        } else if (asked != nullptr && isUnitVersionReply(asked->reply.text())) {
+            // Opened again for the unit's own queries, one unit after the other.
+            port.bind(i);
+            if (channel.openPort()) {
                 channel.SendCmdWOAuth(Connection::kModelQuery);
                 const std::string model = firstReplyLine(channel.Reply());
                 channel.SendCmdWOAuth(Connection::kAnalyzerVersionQuery);
                 const std::string analyzer = firstReplyLine(channel.Reply());
+                const std::string version = firstReplyLine(asked->reply.text());
                 const std::string_view edition =
                     isSummitModel(model) ? "Kestrel Summit" : "Kestrel";
                 entry["kvr4100"] = true;
@@ -82,10 +109,13 @@ CtlResult CtlSession::listPorts() {
                     .append(version)
                     .append(", analyzer ")
                     .append(analyzer);
+            } else {
+                // Gone since it answered: waiting out two queries on it would tell nothing.
+                doesNotOpen(port.lastOpenFailure());
             }
+            port.close();
+            port.flush();
         }
-        port.close();
-        port.flush();
         ports.append(entry);
         result.text += line + "\n";
     }

@@ -17,7 +17,8 @@ struct CommandHelp {
 constexpr std::array<CommandHelp, 13> kCommands{{
     {"ports", "ports",
      "Lists the serial ports the system has and, for each one that answers as a KVR-4100, its\n"
-     "edition and its generator and analyzer firmware, probed as the window's scan probes them.\n"},
+     "edition and its generator and analyzer firmware, probed as the window's scan probes them:\n"
+     "all at once, so silent ports cost one reply time-out (1 s) in all.\n"},
     {"info", "info",
      "Prints the model, id, generator and analyzer firmware and edition of the unit found (the\n"
      "first port that answers as a KVR-4100, or those named with --port).\n"},

@@ -132,9 +132,13 @@ Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& nam
     const std::unique_ptr<PortProbes> probes = port.probes();
     const UnitSearchResult search =
         searchForUnit(*probes, m_channel.clock(), portCount, commandFrame(kVersionQuery),
-                      CommandChannel::kSendCmdWOAuthTimeoutTicks);
+                      CommandChannel::kSendCmdWOAuthTimeoutTicks, UnitSearchWait::UntilChosen);
     reportAsked(m_channel, search, names);
-    outcome.failures = search.failures;
+    for (const PortNotOpened& notOpened : search.notOpened) {
+        if (notOpened.why.reason != OpenFailure::Reason::None) {
+            outcome.failures.push_back(notOpened.why);
+        }
+    }
     outcome.foundAt = search.foundAt;
 
     if (search.foundAt >= 0) {

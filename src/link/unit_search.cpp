@@ -1,6 +1,7 @@
 #include "link/unit_search.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "link/command_channel.h"
 #include "link/unit_contract.h"
@@ -52,14 +53,12 @@ bool isUnit(const PortAsked& asked) {
 }  // namespace
 
 UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
-                               std::string_view frame, std::int64_t timeoutTicks) {
+                               std::string_view frame, std::int64_t timeoutTicks,
+                               UnitSearchWait wait) {
     UnitSearchResult result;
     for (int i = 0; i < portCount; ++i) {
         if (!ports.open(i)) {
-            if (OpenFailure failure = ports.lastOpenFailure();
-                failure.reason != OpenFailure::Reason::None) {
-                result.failures.push_back(std::move(failure));
-            }
+            result.notOpened.push_back({i, ports.lastOpenFailure()});
             continue;
         }
         ports.write(i, frame);
@@ -71,7 +70,9 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
     // The first port not yet ruled out.
     std::size_t candidate = 0;
     for (;;) {
-        for (std::size_t i = candidate; i < result.asked.size(); ++i) {
+        // The ports still waited for: those from the candidate on, or all of them.
+        const std::size_t waitedFrom = wait == UnitSearchWait::ForEveryPort ? 0 : candidate;
+        for (std::size_t i = waitedFrom; i < result.asked.size(); ++i) {
             if (!ended(result.asked[i])) {
                 collect(ports, clock, result.asked[i], timeoutTicks);
             }
@@ -80,17 +81,20 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
                !isUnit(result.asked[candidate])) {
             ++candidate;
         }
-        if (candidate == result.asked.size()) {
-            break;
-        }
-        if (ended(result.asked[candidate])) {
+        const bool chosen = candidate < result.asked.size() && ended(result.asked[candidate]);
+        if (chosen) {
             result.foundAt = result.asked[candidate].index;
+        }
+        const bool allEnded =
+            std::all_of(result.asked.begin() + static_cast<std::ptrdiff_t>(waitedFrom),
+                        result.asked.end(), ended);
+        if (allEnded || (chosen && wait == UnitSearchWait::UntilChosen)) {
             break;
         }
         // Until the earliest time-out of the ports still waited for, unless one of them answers or
         // fails sooner.
         Clock::Duration deadline = Clock::Duration::max();
-        for (std::size_t i = candidate; i < result.asked.size(); ++i) {
+        for (std::size_t i = waitedFrom; i < result.asked.size(); ++i) {
             if (!ended(result.asked[i])) {
                 deadline =
                     std::min(deadline, (result.asked[i].sentTick() + timeoutTicks) * Clock::kTick);

@@ -1,8 +1,9 @@
 // Asks every serial port at once whether the KVR-4100 is on it, and chooses as asking them one
 // after the other would: the first port in the list whose answer to the identity query begins with
-// "KVR", even when a later port answers first. The choice is made as soon as every port before the
-// chosen one has answered otherwise, failed or timed out, without waiting for the ports after it;
-// then every port is closed, so the ones not chosen get nothing after the query.
+// "KVR", even when a later port answers first. The scan's search decides as soon as every port
+// before the chosen one has answered otherwise, failed or timed out, without waiting for the ports
+// after it; a listing of every port waits for all of them instead. Either way every port is closed
+// when it returns, so the ones not waited for get nothing after the query.
 #pragma once
 
 #include <cstdint>
@@ -37,20 +38,37 @@ struct PortAsked {
     std::int64_t sentTick() const { return sentAt / Clock::kTick; }
 };
 
+// One port that did not open, so was not asked.
+struct PortNotOpened {
+    int index = 0;
+    // Reason::None when the port gave no reason.
+    OpenFailure why;
+};
+
 struct UnitSearchResult {
     // The chosen port's index; -1 when no port answered as the unit.
     int foundAt = -1;
-    // When the choice was made, or every port was ruled out.
+    // When the choice was made, or every port was ruled out; waiting for every port: when the last
+    // one ended.
     Clock::Duration decidedAt{};
     // The ports that opened, in list order.
     std::vector<PortAsked> asked;
-    // Why the ports that did not open failed, in list order.
-    std::vector<OpenFailure> failures;
+    // The ports that did not open, in list order.
+    std::vector<PortNotOpened> notOpened;
+};
+
+enum class UnitSearchWait {
+    // Until the unit is chosen or every port is ruled out; the ports after the chosen one are left
+    // Unfinished.
+    UntilChosen,
+    // Until every port has answered, failed or timed out, so that each one's answer is known.
+    ForEveryPort,
 };
 
 // Each port gets `frame` and timeoutTicks from its own write to answer. Every port is closed when
 // this returns.
 UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
-                               std::string_view frame, std::int64_t timeoutTicks);
+                               std::string_view frame, std::int64_t timeoutTicks,
+                               UnitSearchWait wait);
 
 }  // namespace kvr

@@ -2,6 +2,7 @@
 // what the window sends for the same choices (the menus, the HDR and User Values tabs, the history
 // list's replay), refuses what the window would disable or refuse before anything goes out, and
 // tells a missing unit by its exit status.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +35,7 @@ private slots:
     void portsInfoAndSend_printTheUnitsReplies();
     void noUnit_exitStatusThree();
     void silentPortsAroundUnit_onlyTheUnitHearsMoreThanTheQuery();
+    void portsWithSilentPortsAroundUnit_listsEachAskedAtOnce();
     void userHdrPlay_sendWhatTheTabsAndHistoryListSend();
     void play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines();
     void refusedValue_nothingSent_data();
@@ -166,6 +168,37 @@ void TestCtlE2e::silentPortsAroundUnit_onlyTheUnitHearsMoreThanTheQuery() {
     QCOMPARE(qsList(silentA.transcript()), QStringList{"ver?"});
     // Not waited for: its emulator may log the line after the program has ended.
     QTRY_COMPARE(qsList(silentB.transcript()), QStringList{"ver?"});
+}
+
+void TestCtlE2e::portsWithSilentPortsAroundUnit_listsEachAskedAtOnce() {
+    EmulatorProcess silentA({"--silent"});
+    EmulatorProcess unit({"--firmware", "30"});
+    EmulatorProcess silentB({"--silent"});
+    EmulatorProcess silentC({"--silent"});
+    QStringList arguments;
+    for (const EmulatorProcess* emulator : {&silentA, &unit, &silentB, &silentC}) {
+        QVERIFY2(!emulator->devicePath().empty(), qPrintable(emulator->errorText()));
+        arguments << "--port" << QString::fromStdString(emulator->devicePath());
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const CtlRun run = runCtl(arguments + QStringList{"ports"});
+    const qint64 elapsedMs = elapsed.elapsed();
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QString::fromStdString(silentA.devicePath()) + "\n" +
+                          QString::fromStdString(unit.devicePath()) +
+                          "  KVR-4100 Kestrel Summit, generator KVR-4100 v1.30, analyzer ANZ "
+                          "v1.05\n" +
+                          QString::fromStdString(silentB.devicePath()) + "\n" +
+                          QString::fromStdString(silentC.devicePath()) + "\n");
+    for (const EmulatorProcess* silent : {&silentA, &silentB, &silentC}) {
+        QCOMPARE(qsList(silent->transcript()), QStringList{"ver?"});
+    }
+    // Asked one after the other, each silent port costs a whole reply time-out (1 s): three of them
+    // 3 s. Asked at once they cost 1 s together, with the program's start on top. The bound halves
+    // the difference, so a loaded machine leaves the one a second's room and the other fails it by
+    // as much.
+    QVERIFY2(elapsedMs < 2000, qPrintable(QString::number(elapsedMs) + " ms"));
 }
 
 namespace {
