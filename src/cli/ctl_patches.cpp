@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "app/qt_text.h"
 #include "cli/command_options.h"
 #include "cli/ctl_outcome.h"
 #include "cli/stop_signals.h"
@@ -16,10 +17,6 @@
 namespace kvr {
 
 namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct Server {
     std::string host = CalibrationClient::kDefaultHost;
@@ -155,7 +152,7 @@ void PatchSession::onShown(const ShownPatch& shown) {
             line = log.entry(log.size() - 1).text;
         }
         if (const auto& rows = m_controller.patchVerifier.report().rows(); !rows.empty()) {
-            entry["status"] = q(checkStatusWord(rows.back().status));
+            entry["status"] = toQt(checkStatusWord(rows.back().status));
         }
         tell(m_controller.calibrationPanel.Check_LBL.text());
     } else {
@@ -163,7 +160,7 @@ void PatchSession::onShown(const ShownPatch& shown) {
                " shown: " + m_controller.state.Pattern_LBL.text();
         tell(line);
     }
-    entry["text"] = q(line);
+    entry["text"] = toQt(line);
     m_patches.append(entry);
     m_result.text += line + "\n";
     if (ctlLinkLost(m_controller, m_result)) {

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "app/qt_text.h"
 #include "cli/choice_finder.h"
 #include "cli/ctl_hdr.h"
 #include "cli/ctl_outcome.h"
@@ -22,10 +23,6 @@
 namespace kvr {
 
 namespace {
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The reply as the console shows it, without the line ends the unit closes it with.
 std::string trimmed(std::string text) {
@@ -78,11 +75,11 @@ CtlResult CtlSession::listPorts() {
     QJsonArray ports;
     for (int i = 0; i < portCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        QJsonObject entry{{"port", q(names[at])}, {"kvr4100", false}};
+        QJsonObject entry{{"port", toQt(names[at])}, {"kvr4100", false}};
         std::string line = names[at];
         const auto doesNotOpen = [&](const OpenFailure& failure) {
             const std::string why = openFailureText(failure);
-            entry["problem"] = q(why);
+            entry["problem"] = toQt(why);
             line += "  (does not open: " + why + ")";
         };
         const PortAsked* asked = askedAt[at];
@@ -100,9 +97,9 @@ CtlResult CtlSession::listPorts() {
                 const std::string_view edition =
                     isSummitModel(model) ? "Kestrel Summit" : "Kestrel";
                 entry["kvr4100"] = true;
-                entry["edition"] = q(edition);
-                entry["generatorFirmware"] = q(version);
-                entry["analyzerFirmware"] = q(analyzer);
+                entry["edition"] = toQt(edition);
+                entry["generatorFirmware"] = toQt(version);
+                entry["analyzerFirmware"] = toQt(analyzer);
                 line.append("  KVR-4100 ")
                     .append(edition)
                     .append(", generator ")
@@ -193,12 +190,12 @@ CtlResult CtlSession::info() {
         // The same buttons as the USB tab's: the reply lands in the reply area.
         query.button->click();
         const std::string reply = firstReplyLine(link.RxText.text());
-        result.json[query.key] = q(reply);
+        result.json[query.key] = toQt(reply);
         result.text += std::string(query.caption) + ": " + reply + "\n";
     }
     const std::string_view edition =
         m_controller.state.KestrelSummit ? "Kestrel Summit" : "Kestrel";
-    result.json["edition"] = q(edition);
+    result.json["edition"] = toQt(edition);
     result.text += "edition: " + std::string(edition) + "\n";
     ctlLinkLost(m_controller, result);
     return result;
@@ -214,7 +211,7 @@ CtlResult CtlSession::send(const std::vector<std::string>& lines) {
         link.TxText.setText(line);
         m_controller.console.TxText_KeyDown(Console::kReturnKey);
         const std::string reply = trimmed(link.RxText.text());
-        replies.append(QJsonObject{{"sent", q(line)}, {"reply", q(reply)}});
+        replies.append(QJsonObject{{"sent", toQt(line)}, {"reply", toQt(reply)}});
         result.text += reply + "\n";
         if (ctlLinkLost(m_controller, result)) {
             break;
@@ -248,12 +245,12 @@ CtlResult CtlSession::choose(std::string_view verb, const std::vector<std::strin
 
     CtlResult result;
     if (jsonWanted) {
-        result.json["chosen"] = q(choice.name);
-        result.json["format"] = q(state.Format_LBL.text());
-        result.json["output"] = q(state.Output_LBL.text());
-        result.json["deepColor"] = q(state.DeepColor_LBL.text());
-        result.json["group"] = q(state.Group_LBL.text());
-        result.json["pattern"] = q(state.Pattern_LBL.text());
+        result.json["chosen"] = toQt(choice.name);
+        result.json["format"] = toQt(state.Format_LBL.text());
+        result.json["output"] = toQt(state.Output_LBL.text());
+        result.json["deepColor"] = toQt(state.DeepColor_LBL.text());
+        result.json["group"] = toQt(state.Group_LBL.text());
+        result.json["pattern"] = toQt(state.Pattern_LBL.text());
     }
     result.text = std::string(choiceMenuName(menu)) + ": " + choice.name + "\n";
     ctlLinkLost(m_controller, result);

@@ -8,16 +8,13 @@
 #include <QString>
 
 #include "analyzer/result_export.h"
+#include "app/qt_text.h"
 
 namespace kvr {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-
-QString q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string_view outcomeText(VerifyReport::Outcome outcome) {
     switch (outcome) {
@@ -155,9 +152,9 @@ QJsonObject VerifyReport::json() const {
         QJsonArray components;
         for (int c = 0; c < 3; ++c) {
             const auto i = static_cast<std::size_t>(c);
-            QJsonObject component{{"name", q(row.components[i])},
+            QJsonObject component{{"name", toQt(row.components[i])},
                                   {"expected", static_cast<qint64>(row.step.usb[i])},
-                                  {"verdict", q(verdictText(verdictOf(row, c)))}};
+                                  {"verdict", toQt(verdictText(verdictOf(row, c)))}};
             component["measured"] = row.step.measuredOk()
                                         ? QJsonValue(static_cast<qint64>(row.step.measured[i]))
                                         : QJsonValue();
@@ -166,42 +163,42 @@ QJsonObject VerifyReport::json() const {
                                      : QJsonValue();
             components.append(component);
         }
-        QJsonObject step{{"format", q(row.format)},
-                         {"output", q(row.output)},
-                         {"run", q(row.run)},
-                         {"step", q(row.step.label)},
-                         {"status", q(stepStatusWord(row.step.status))},
+        QJsonObject step{{"format", toQt(row.format)},
+                         {"output", toQt(row.output)},
+                         {"run", toQt(row.run)},
+                         {"step", toQt(row.step.label)},
+                         {"status", toQt(stepStatusWord(row.step.status))},
                          {"displayDepth", row.step.displayDepth},
                          {"components", components},
-                         {"time", q(row.time)}};
+                         {"time", toQt(row.time)}};
         if (row.step.status == StepStatus::Error) {
-            step["errorReply"] = q(row.step.errorReply);
+            step["errorReply"] = toQt(row.step.errorReply);
         }
         steps.append(step);
     }
     auto list = [](const std::vector<std::string>& names) {
         QJsonArray array;
         for (const std::string& name : names) {
-            array.append(q(name));
+            array.append(toQt(name));
         }
         return array;
     };
-    QJsonObject report{{"unit", QJsonObject{{"model", q(unit.model)},
-                                            {"id", q(unit.id)},
-                                            {"generatorFirmware", q(unit.generatorFirmware)},
-                                            {"analyzerFirmware", q(unit.analyzerFirmware)},
-                                            {"edition", q(unit.edition)}}},
-                       {"started", q(started)},
+    QJsonObject report{{"unit", QJsonObject{{"model", toQt(unit.model)},
+                                            {"id", toQt(unit.id)},
+                                            {"generatorFirmware", toQt(unit.generatorFirmware)},
+                                            {"analyzerFirmware", toQt(unit.analyzerFirmware)},
+                                            {"edition", toQt(unit.edition)}}},
+                       {"started", toQt(started)},
                        {"formats", list(formats)},
                        {"outputs", list(outputs)},
                        {"runs", list(runs)},
                        {"tolerance", tolerance},
                        {"settleMs", settleMs},
-                       {"result", q(outcomeText(m_outcome))},
+                       {"result", toQt(outcomeText(m_outcome))},
                        {"steps", steps}};
     if (!m_stoppedAt.empty()) {
-        report["stoppedAt"] = q(m_stoppedAt);
-        report["stopReason"] = q(m_stopReason);
+        report["stoppedAt"] = toQt(m_stoppedAt);
+        report["stopReason"] = toQt(m_stopReason);
     }
     return report;
 }

@@ -5,15 +5,9 @@
 #include <QJsonParseError>
 #include <QString>
 
+#include "app/qt_text.h"
+
 namespace kvr {
-
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-}  // namespace
 
 RemoteRequest parseRemoteRequest(const QByteArray& line) {
     RemoteRequest request;
@@ -43,7 +37,7 @@ RemoteRequest parseRemoteRequest(const QByteArray& line) {
 QByteArray remoteRequestLine(const std::vector<std::string>& words) {
     QJsonArray array;
     for (const std::string& word : words) {
-        array.append(q(word));
+        array.append(toQt(word));
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact) + '\n';
 }
@@ -51,10 +45,10 @@ QByteArray remoteRequestLine(const std::vector<std::string>& words) {
 QByteArray remoteReplyLine(const CtlResult& result, const WindowIdentity& window) {
     const QJsonObject reply{
         {"status", result.status},
-        {"text", q(result.text)},
-        {"problem", q(result.problem)},
+        {"text", toQt(result.text)},
+        {"problem", toQt(result.problem)},
         {"result", result.json},
-        {"window", QJsonObject{{"pid", window.processId}, {"port", q(window.port)}}},
+        {"window", QJsonObject{{"pid", window.processId}, {"port", toQt(window.port)}}},
     };
     return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
 }

@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "widget_subscriptions.h"
 
 namespace kvr {

@@ -12,9 +12,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/qt_text.h"
 #include "command_log_model.h"
 #include "link/command_log.h"
-#include "qt_text.h"
 
 namespace kvr {
 

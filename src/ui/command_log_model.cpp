@@ -3,7 +3,7 @@
 #include <QBrush>
 #include <QColor>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace kvr {
 

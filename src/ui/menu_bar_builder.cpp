@@ -7,9 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/qt_text.h"
 #include "bindings.h"
 #include "catalogue/pattern_catalogue.h"
-#include "qt_text.h"
 #include "state/generator_tables.h"
 
 namespace kvr {

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace kvr {
 

@@ -18,7 +18,7 @@
 #include <QValueAxis>
 
 #include "analyzer/run_results.h"
-#include "qt_text.h"
+#include "app/qt_text.h"
 #include "widget_subscriptions.h"
 #include "window_texts.h"
 

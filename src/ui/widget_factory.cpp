@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "qt_text.h"
+#include "app/qt_text.h"
 
 namespace kvr {
 
