@@ -24,6 +24,7 @@
 #include "link/qt/qt_serial_port.h"
 #include "panel/dialogs.h"
 #include "process_timing.h"
+#include "sample_figures.h"
 
 namespace {
 
@@ -83,11 +84,7 @@ double timeCtlPorts(const std::vector<std::string>& ports, const QProcessEnviron
 // One line per K: the median, the range, the median above the floor (one time-out on top of K = 0),
 // and whether the target holds (every K > 0 within one time-out + the slack).
 void printByK(const std::vector<std::vector<double>>& samples, double timeOutMs) {
-    auto medianOf = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
-    const double noSilentMs = medianOf(samples[0]);
+    const double noSilentMs = bench::median(samples[0]);
     std::printf("time-out of the identity query %.0f ms; K = 0 median %.1f ms; target %.0f ms\n",
                 timeOutMs, noSilentMs, timeOutMs + kTargetSlackMs);
     std::printf("%3s %10s %21s %16s %8s\n", "K", "median ms", "range ms", "vs time-out+K0",
@@ -95,7 +92,7 @@ void printByK(const std::vector<std::vector<double>>& samples, double timeOutMs)
     bool allMet = true;
     for (std::size_t k = 0; k < samples.size(); ++k) {
         const std::vector<double>& values = samples[k];
-        const double median = medianOf(values);
+        const double median = bench::median(values);
         const auto [low, high] = std::minmax_element(values.begin(), values.end());
         const double floorMs = k == 0 ? noSilentMs : timeOutMs + noSilentMs;
         const bool met = median <= (k == 0 ? noSilentMs : timeOutMs) + kTargetSlackMs;
