@@ -31,6 +31,11 @@ protected:
     }
 };
 
+// What a window shows on screen: its backing store, not a fresh rendering of it.
+QImage onScreen(const QWidget& window) {
+    return window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+}
+
 // A white window, a tab widget and a field on its page, as the analyzer tab is laid out. The page
 // fills itself with bands of colour, so that what shows at the field's corners is neither the
 // window's white nor the same at another place.
@@ -64,11 +69,6 @@ struct FieldWindow {
         window.setCentralWidget(tabs);
         window.resize(400, 200);
         window.show();
-    }
-
-    // What is on screen: the window's backing store, not a fresh rendering of it.
-    QImage onScreen() const {
-        return window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
     }
 };
 
@@ -118,7 +118,7 @@ void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
     }
     QVERIFY2(plainPage->count > 0, "a plain field repaints the widgets under it");
     QCOMPARE(alonePage->count, 0);
-    QCOMPARE(alone.onScreen(), plain.onScreen());
+    QCOMPARE(onScreen(alone.window), onScreen(plain.window));
     QCOMPARE(alone.window.grab().toImage(), plain.window.grab().toImage());
 }
 
@@ -160,7 +160,7 @@ void TestStepRepaint::listChanges_paintedAtNextTurn() {
     QCoreApplication::processEvents();
     QVERIFY(viewPaints->count > 0);
     // On screen, the held view now shows what the view painted at once shows.
-    const QImage screen = window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+    const QImage screen = onScreen(window);
     const auto shown = [&screen, &window](const QWidget* viewport) {
         return screen.copy(QRect(viewport->mapTo(&window, QPoint(0, 0)), viewport->size()));
     };
