@@ -30,6 +30,7 @@
 #include "emulator_launch.h"
 #include "process_timing.h"
 #include "sample_figures.h"
+#include "ui/window_picture.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int showDrawAndSave(QApplication& app, QWidget& window, const QString& picturePa
     window.show();
     kvr::markStartupPhase("window shown");
     QTimer::singleShot(0, &window, [&] {
-        const QPixmap picture = window.grab();
+        const QPixmap picture = kvr::windowPicture(window);
         kvr::markStartupPhase("picture drawn");
         const bool saved = picture.save(picturePath);
         kvr::markStartupPhase("picture saved");

@@ -10,6 +10,7 @@
 
 #include "app/startup_trace.h"
 #include "main_window.h"
+#include "window_picture.h"
 
 namespace kvr {
 
@@ -41,7 +42,7 @@ void scheduleScreenshot(MainWindow& window, const ScreenshotRequest& request) {
         // follows a run at the next turn of the event loop and lays itself out at the one after.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        const QPixmap picture = window.grab();
+        const QPixmap picture = windowPicture(window);
         markStartupPhase("picture drawn");
         const bool saved = picture.save(request.path, "PNG");
         markStartupPhase("picture saved");
