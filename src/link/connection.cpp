@@ -142,6 +142,8 @@ Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& nam
     outcome.foundAt = search.foundAt;
 
     if (search.foundAt >= 0) {
+        // Opened again below for the session: it stays open meanwhile where the facility can.
+        probes->handOver(search.foundAt);
         setConnected(Connected::True);
         // The list was just refilled with nothing selected, so this is a change and runs
         // PortPopup_Change: the port is opened again and the firmware gate decides demo mode.

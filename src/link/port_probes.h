@@ -30,6 +30,13 @@ public:
     virtual void waitForAny(std::chrono::milliseconds timeout) = 0;
     // Nothing more is written to the port or read from it.
     virtual void close(int index) = 0;
+    // As close(), but the port stays open, unread and unwaited, until handOver() passes it on or
+    // the probes end: a unit's port that may be chosen.
+    virtual void setAside(int index) { close(index); }
+    // The port set aside as the unit's stays open for the facility's next open of that port, so the
+    // unit's port is not closed and opened again between the scan and the session. A facility
+    // that cannot keep it lets it close with the others; the next open then opens it anew.
+    virtual void handOver(int /*index*/) {}
 };
 
 }  // namespace kvr

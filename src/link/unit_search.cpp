@@ -10,27 +10,39 @@ namespace kvr {
 
 namespace {
 
+bool isUnit(const PortAsked& asked) {
+    return isUnitVersionReply(asked.reply.text());
+}
+
 // A port whose answer is in is done with: what it sends after it is never read, and cannot keep
-// the wait for the others awake.
-void end(PortProbes& ports, PortAsked& asked, PortAsked::Ending ending, const Clock& clock) {
+// the wait for the others awake. While the search waits for the unit to be chosen, a unit's port
+// is only set aside, open: if it is the one chosen, the session takes it as it is.
+void end(PortProbes& ports, PortAsked& asked, PortAsked::Ending ending, const Clock& clock,
+         UnitSearchWait wait) {
     asked.ending = ending;
     asked.endedAt = clock.now();
-    ports.close(asked.index);
+    if (wait == UnitSearchWait::UntilChosen && ending == PortAsked::Ending::Reply &&
+        isUnit(asked)) {
+        ports.setAside(asked.index);
+    } else {
+        ports.close(asked.index);
+    }
 }
 
 // Takes what the port has received, then decides whether its wait is over, as the command channel
 // decides it for a send: in the same bounded pieces, so a flooding port cannot starve the others or
 // the clock.
-void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64_t timeoutTicks) {
+void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64_t timeoutTicks,
+             UnitSearchWait wait) {
     switch (asked.reply.takeFrom([&] { return ports.readChar(asked.index); },
                                  CommandChannel::kReadChunk)) {
         case ReplyCollector::Taken::Complete:
-            end(ports, asked, PortAsked::Ending::Reply, clock);
+            end(ports, asked, PortAsked::Ending::Reply, clock, wait);
             return;
         case ReplyCollector::Taken::Drained:
             // Everything that arrived before a fault still counts.
             if (ports.failed(asked.index)) {
-                end(ports, asked, PortAsked::Ending::PortError, clock);
+                end(ports, asked, PortAsked::Ending::PortError, clock, wait);
                 return;
             }
             break;
@@ -38,16 +50,12 @@ void collect(PortProbes& ports, const Clock& clock, PortAsked& asked, std::int64
             break;
     }
     if (clock.ticks() - asked.sentTick() >= timeoutTicks) {
-        end(ports, asked, PortAsked::Ending::TimedOut, clock);
+        end(ports, asked, PortAsked::Ending::TimedOut, clock, wait);
     }
 }
 
 bool ended(const PortAsked& asked) {
     return asked.ending != PortAsked::Ending::Unfinished;
-}
-
-bool isUnit(const PortAsked& asked) {
-    return isUnitVersionReply(asked.reply.text());
 }
 
 }  // namespace
@@ -74,7 +82,7 @@ UnitSearchResult searchForUnit(PortProbes& ports, Clock& clock, int portCount,
         const std::size_t waitedFrom = wait == UnitSearchWait::ForEveryPort ? 0 : candidate;
         for (std::size_t i = waitedFrom; i < result.asked.size(); ++i) {
             if (!ended(result.asked[i])) {
-                collect(ports, clock, result.asked[i], timeoutTicks);
+                collect(ports, clock, result.asked[i], timeoutTicks, wait);
             }
         }
         while (candidate < result.asked.size() && ended(result.asked[candidate]) &&

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <QElapsedTimer>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include "link/open_failure.h"
 #include "link/qt/qt_serial_port.h"
 #include "link/reply_area.h"
+#include "link/unit_search.h"
 #include "panel/text_control.h"
 #include "support/emulator_process.h"
 #include "support/qt_text.h"
@@ -87,6 +89,8 @@ private slots:
     void hangUpWhileIdle_reportedOnceAndLaterSendsReturnAtOnce();
     void notASerialDevice_failsToOpenCleanly_data();
     void notASerialDevice_failsToOpenCleanly();
+    void scanFindsUnit_portHeldIntoTheSessionOrLetGoAtTheNextTurn_data();
+    void scanFindsUnit_portHeldIntoTheSessionOrLetGoAtTheNextTurn();
 };
 
 void TestSerialE2e::commandSequence_arrivesInOrderWithEachReply() {
@@ -377,6 +381,48 @@ void TestSerialE2e::notASerialDevice_failsToOpenCleanly() {
         std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QCOMPARE(bytesOf(content), QByteArray("keep me\n"));
     }
+}
+
+void TestSerialE2e::scanFindsUnit_portHeldIntoTheSessionOrLetGoAtTheNextTurn_data() {
+    QTest::addColumn<bool>("sessionOpens");
+    QTest::newRow("the session opens the unit's port") << true;
+    QTest::newRow("nothing opens it") << false;
+}
+
+// The scan's probe of the unit's port goes on open into the session instead of being closed and
+// opened again; another opening of the device is refused for as long as the program holds it.
+void TestSerialE2e::scanFindsUnit_portHeldIntoTheSessionOrLetGoAtTheNextTurn() {
+    QFETCH(bool, sessionOpens);
+    EmulatorProcess emu;
+    QVERIFY2(!emu.devicePath().empty(), qPrintable(emu.errorText()));
+    Link link(emu.devicePath());
+    link.port.portNames();
+    link.port.setBaudRate(115200);
+    {
+        const std::unique_ptr<kvr::PortProbes> probes = link.port.probes();
+        const kvr::UnitSearchResult search = kvr::searchForUnit(
+            *probes, link.clock, 1, kvr::commandFrame("ver?"),
+            CommandChannel::kSendCmdWOAuthTimeoutTicks, kvr::UnitSearchWait::UntilChosen);
+        QCOMPARE(search.foundAt, 0);
+        probes->handOver(0);
+    }
+    QSerialPort other(QString::fromStdString(emu.devicePath()));
+    QVERIFY(!other.open(QIODevice::ReadWrite));
+
+    if (sessionOpens) {
+        link.port.bind(0);
+        QVERIFY(link.port.open());
+        QTest::qWait(1);
+        QVERIFY(!other.open(QIODevice::ReadWrite));
+        link.channel.SendCmdWOAuth("ver?");
+        QCOMPARE(bytesOf(link.channel.Reply()), kVerReply);
+        QCOMPARE(link.errorReports, 0);
+        link.port.close();
+    } else {
+        // Not held past the next turn of the event loop when the session does not take it.
+        QTest::qWait(1);
+    }
+    QVERIFY(other.open(QIODevice::ReadWrite));
 }
 
 QTEST_GUILESS_MAIN(TestSerialE2e)

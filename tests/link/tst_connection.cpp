@@ -189,18 +189,20 @@ void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins_data() {
     QTest::addColumn<Answers>("answers");
     QTest::addColumn<int>("chosen");
     QTest::addColumn<int>("decidedAfterTicks");
+    // The chosen port goes on open into the session; one whose answer never ended is opened anew.
+    QTest::addColumn<bool>("handedOver");
 
     const QString unit = "KVR-4100 v1.30\r\nOK\r\n";
     QTest::newRow("a later unit answers first: the earlier one is waited for and wins")
-        << 2 << Answers{{0, {40, unit}}, {1, {0, unit}}} << 0 << 40;
+        << 2 << Answers{{0, {40, unit}}, {1, {0, unit}}} << 0 << 40 << true;
     QTest::newRow("an earlier unit answers: the silent ports after it are not waited for")
-        << 3 << Answers{{0, {10, unit}}} << 0 << 10;
+        << 3 << Answers{{0, {10, unit}}} << 0 << 10 << true;
     QTest::newRow("an earlier port answers otherwise: the next unit wins at once")
-        << 3 << Answers{{0, {20, "OK\r\n"}}, {1, {5, unit}}} << 1 << 20;
+        << 3 << Answers{{0, {20, "OK\r\n"}}, {1, {5, unit}}} << 1 << 20 << true;
     QTest::newRow("an earlier port is silent: the next unit wins at its time-out")
-        << 3 << Answers{{1, {0, unit}}, {2, {0, unit}}} << 1 << 60;
+        << 3 << Answers{{1, {0, unit}}, {2, {0, unit}}} << 1 << 60 << true;
     QTest::newRow("an earlier unit's answer is cut short: it still wins at its time-out")
-        << 2 << Answers{{0, {0, "KVR-4100 v1.30"}}, {1, {0, unit}}} << 0 << 60;
+        << 2 << Answers{{0, {0, "KVR-4100 v1.30"}}, {1, {0, unit}}} << 0 << 60 << false;
 }
 
 void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins() {
@@ -208,6 +210,7 @@ void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins() {
     QFETCH(Answers, answers);
     QFETCH(int, chosen);
     QFETCH(int, decidedAfterTicks);
+    QFETCH(bool, handedOver);
 
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(portCount));
@@ -238,12 +241,16 @@ void TestConnection::scanAnswersInAnyOrder_firstUnitInListWins() {
     QCOMPARE(rig.panel.PortPopup.selected(), chosen);
     QCOMPARE(qs(rig.panel.Connected_Text.text()), QString("True"));
     QCOMPARE(static_cast<int>((decidedAt - start) / Clock::kTick), decidedAfterTicks);
-    // The ports not chosen got the query alone, and each port the scan opened was closed.
+    // The ports not chosen got the query alone, and each port the scan opened was closed, but the
+    // chosen one when it went on open into the session.
     for (int i = 0; i < portCount; ++i) {
         const QStringList expected =
             i == chosen ? QStringList{"ver?", "ver?", "Model?"} : QStringList{"ver?"};
         QCOMPARE(received[i], expected);
-        QVERIFY(qsList(rig.port.events).contains("probe close " + QString::number(i)));
+        const bool keptOpen = i == chosen && handedOver;
+        const QStringList events = qsList(rig.port.events);
+        QCOMPARE(events.contains("probe hand over " + QString::number(i)), keptOpen);
+        QCOMPARE(events.contains("probe close " + QString::number(i)), !keptOpen);
     }
 }
 

@@ -49,21 +49,26 @@ void TestUnitSearch::askedTogether_eachPortEndsAsTheWaitAllows_data() {
     QTest::addColumn<int>("decidedAfterTicks");
     // Per asked port, in list order: "index ending reply" (ticks from the start to its end).
     QTest::addColumn<QStringList>("asked");
+    // The ports left open when the search returns, for the session to take.
+    QTest::addColumn<QList<int>>("setAside");
 
     QTest::newRow("until chosen: the ports after the unit are not waited for")
         << UnitSearchWait::UntilChosen << 5
         << QStringList{"0 Reply 5 KVR-4100 v1.30\r\nOK\r\n", "2 Unfinished 0 ", "3 Unfinished 0 ",
-                       "4 Unfinished 0 "};
+                       "4 Unfinished 0 "}
+        << QList<int>{0};
     QTest::newRow("every port: a later answer, an answer otherwise and a time-out are all in")
         << UnitSearchWait::ForEveryPort << 60
         << QStringList{"0 Reply 5 KVR-4100 v1.30\r\nOK\r\n", "2 Reply 30 OK\r\n", "3 TimedOut 60 ",
-                       "4 Reply 40 KVR-4100 v1.20\r\nOK\r\n"};
+                       "4 Reply 40 KVR-4100 v1.20\r\nOK\r\n"}
+        << QList<int>{};
 }
 
 void TestUnitSearch::askedTogether_eachPortEndsAsTheWaitAllows() {
     QFETCH(UnitSearchWait, wait);
     QFETCH(int, decidedAfterTicks);
     QFETCH(QStringList, asked);
+    QFETCH(QList<int>, setAside);
 
     // A unit, a port that will not open, a device that answers otherwise, a silent one, and a
     // second unit that answers after the first.
@@ -109,9 +114,13 @@ void TestUnitSearch::askedTogether_eachPortEndsAsTheWaitAllows() {
     QCOMPARE(result.notOpened[0].index, 1);
     QCOMPARE(result.notOpened[0].why.reason, OpenFailure::Reason::NoSuchFile);
     QCOMPARE(qs(result.notOpened[0].why.port), QString("/dev/ttyGone"));
-    // Every port that opened is closed when the search returns.
+    // Every port that opened is closed when the search returns, but a unit's port while the scan
+    // waits for its choice: that one stays open, set aside.
     for (const int index : {0, 2, 3, 4}) {
-        QVERIFY(qsList(port.events).contains("probe close " + QString::number(index)));
+        const bool keptOpen = setAside.contains(index);
+        QCOMPARE(qsList(port.events).contains("probe close " + QString::number(index)), !keptOpen);
+        QCOMPARE(qsList(port.events).contains("probe set aside " + QString::number(index)),
+                 keptOpen);
     }
 }
 

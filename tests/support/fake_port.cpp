@@ -1,5 +1,7 @@
 #include "support/fake_port.h"
 
+#include <set>
+
 #include "link/port_probes.h"
 
 namespace kvr::test {
@@ -9,6 +11,14 @@ namespace kvr::test {
 class FakePort::Probes final : public PortProbes {
 public:
     explicit Probes(FakePort& port) : m_port(port) {}
+    Probes(const Probes&) = delete;
+    Probes& operator=(const Probes&) = delete;
+    // A port set aside and never handed over closes with the probes.
+    ~Probes() override {
+        for (const int index : m_setAside) {
+            m_port.events.push_back("probe close " + std::to_string(index));
+        }
+    }
 
     void feed(int index, Clock::Duration due, std::string_view bytes) {
         m_open[index].scheduled.emplace(due, std::string(bytes));
@@ -68,8 +78,19 @@ public:
         m_port.m_clock.advance(next - m_port.m_clock.now());
     }
     void close(int index) override {
-        if (m_open.erase(index) > 0) {
+        if (m_open.erase(index) + m_setAside.erase(index) > 0) {
             m_port.events.push_back("probe close " + std::to_string(index));
+        }
+    }
+    void setAside(int index) override {
+        if (m_open.erase(index) > 0) {
+            m_setAside.insert(index);
+            m_port.events.push_back("probe set aside " + std::to_string(index));
+        }
+    }
+    void handOver(int index) override {
+        if (m_setAside.erase(index) > 0) {
+            m_port.events.push_back("probe hand over " + std::to_string(index));
         }
     }
 
@@ -88,6 +109,7 @@ private:
     }
 
     FakePort& m_port;
+    std::set<int> m_setAside;
     std::map<int, Probe> m_open;
     OpenFailure m_failure;
 };

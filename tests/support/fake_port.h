@@ -70,7 +70,8 @@ public:
     std::optional<char> readChar() override;
     WaitResult waitForData(std::chrono::milliseconds timeout) override;
     // Probes on the same port list, refusals and unit: each probe write calls onWrite with its
-    // index, and events records "probe open 1", "probe open failed 1", "probe close 1".
+    // index, and events records "probe open 1", "probe open failed 1", "probe close 1", "probe set
+    // aside 1" and "probe hand over 1".
     std::unique_ptr<PortProbes> probes() override;
 
 private:

@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kTakeArrived{1};
 
 }  // namespace
 
-QtPortProbes::QtPortProbes(std::vector<Port> ports, int baud)
-    : m_ports(std::move(ports)), m_baud(baud) {}
+QtPortProbes::QtPortProbes(std::vector<Port> ports, int baud, QtSerialPortBinding& facility)
+    : m_ports(std::move(ports)), m_baud(baud), m_facility(facility) {}
 
 QtPortProbes::~QtPortProbes() = default;
 
@@ -110,6 +110,22 @@ void QtPortProbes::close(int index) {
         it->second.binding->onError = nullptr;
         it->second.binding->close();
         m_probes.erase(it);
+    }
+    m_setAside.erase(index);
+}
+
+void QtPortProbes::setAside(int index) {
+    if (const auto it = m_probes.find(index); it != m_probes.end()) {
+        it->second.binding->onError = nullptr;
+        m_setAside[index] = std::move(it->second.binding);
+        m_probes.erase(it);
+    }
+}
+
+void QtPortProbes::handOver(int index) {
+    if (const auto it = m_setAside.find(index); it != m_setAside.end()) {
+        m_facility.takeOpenPort(*it->second);
+        m_setAside.erase(it);
     }
 }
 

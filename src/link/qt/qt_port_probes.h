@@ -21,8 +21,9 @@ public:
         bool named = false;  // given on the command line
     };
 
-    // The ports of the facility's last enumeration, by index, and its baud rate.
-    QtPortProbes(std::vector<Port> ports, int baud);
+    // The ports of the facility's last enumeration, by index, its baud rate, and the facility
+    // itself, which takes a handed-over port for its next open.
+    QtPortProbes(std::vector<Port> ports, int baud, QtSerialPortBinding& facility);
     QtPortProbes(const QtPortProbes&) = delete;
     QtPortProbes& operator=(const QtPortProbes&) = delete;
     ~QtPortProbes() override;
@@ -34,6 +35,8 @@ public:
     bool failed(int index) const override;
     void waitForAny(std::chrono::milliseconds timeout) override;
     void close(int index) override;
+    void setAside(int index) override;
+    void handOver(int index) override;
 
 private:
     struct Probe {
@@ -43,8 +46,11 @@ private:
 
     std::vector<Port> m_ports;
     int m_baud;
+    QtSerialPortBinding& m_facility;
     // By port index; map nodes stay put, so a binding's error callback may hold its probe.
     std::map<int, Probe> m_probes;
+    // Open, neither read nor polled, until handed over or the probes end.
+    std::map<int, std::unique_ptr<QtSerialPortBinding>> m_setAside;
     OpenFailure m_lastFailure;
 };
 

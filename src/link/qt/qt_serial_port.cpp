@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QString>
+#include <QTimer>
 
 #include "link/qt/qt_port_probes.h"
 
@@ -72,10 +74,42 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
     }
     m_port->setReadBufferSize(kQtReadBuffer);
     applySettings();
-    QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
-                     [this](QSerialPort::SerialPortError error) { handleQtError(error); });
-    QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(),
-                     [this] { handleReadyRead(); });
+    connectPort();
+}
+
+void QtSerialPortBinding::connectPort() {
+    m_errorConnection =
+        QObject::connect(m_port.get(), &QSerialPort::errorOccurred, m_port.get(),
+                         [this](QSerialPort::SerialPortError error) { handleQtError(error); });
+    m_readyReadConnection = QObject::connect(m_port.get(), &QSerialPort::readyRead, m_port.get(),
+                                             [this] { handleReadyRead(); });
+}
+
+void QtSerialPortBinding::takeOpenPort(QtSerialPortBinding& probe) {
+    if (!probe.m_open || probe.m_lost || !probe.m_port->isOpen()) {
+        return;
+    }
+    QObject::disconnect(probe.m_errorConnection);
+    QObject::disconnect(probe.m_readyReadConnection);
+    m_handedOver = std::exchange(probe.m_port, std::make_unique<QSerialPort>());
+    m_handedOverLocation = probe.m_boundLocation;
+    probe.m_open = false;
+    probe.connectPort();
+    // Taken by the open that follows the scan, before the event loop turns; a port nobody took is
+    // not held any longer than that.
+    QTimer::singleShot(0, m_handedOver.get(), [this, kept = m_handedOver.get()] {
+        if (m_handedOver.get() == kept) {
+            m_handedOver.reset();
+        }
+    });
+}
+
+void QtSerialPortBinding::adoptHandedOverPort() {
+    QObject::disconnect(m_errorConnection);
+    QObject::disconnect(m_readyReadConnection);
+    m_port = std::move(m_handedOver);
+    m_port->setReadBufferSize(kQtReadBuffer);
+    connectPort();
 }
 
 QtSerialPortBinding::~QtSerialPortBinding() {
@@ -124,7 +158,7 @@ std::unique_ptr<PortProbes> QtSerialPortBinding::probes() {
     for (const PortEntry& entry : m_ports) {
         ports.push_back({entry.location, entry.named});
     }
-    return std::make_unique<QtPortProbes>(std::move(ports), m_baud);
+    return std::make_unique<QtPortProbes>(std::move(ports), m_baud, *this);
 }
 
 void QtSerialPortBinding::bind(int index) {
@@ -169,8 +203,14 @@ bool QtSerialPortBinding::open() {
     }
 
     ActivityScope scope(*this, Activity::Opening);
+    // The scan's probe of this device is still open: it is taken as it is, instead of being closed
+    // and opened again. Any other device's kept port is let go.
+    if (m_handedOver && m_handedOverLocation == m_boundLocation) {
+        adoptHandedOverPort();
+    }
+    m_handedOver.reset();
     applySettings();
-    if (!m_port->open(QIODevice::ReadWrite)) {
+    if (!m_port->isOpen() && !m_port->open(QIODevice::ReadWrite)) {
         // Qt shortens /dev paths to the device's name; the user gave or saw the whole path.
         m_openFailure = diagnoseOpenFailure(m_boundLocation, m_port->errorString().toStdString());
         m_openFailure.named = m_boundNamed;

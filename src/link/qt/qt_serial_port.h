@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QMetaObject>
 #include <QtGlobal>
 
 #include "link/serial_port.h"
@@ -60,6 +61,13 @@ private:
 
     // The ports the system has now; from any thread.
     static std::vector<PortEntry> listSystemPorts();
+    // Routes the port's errors and arrivals to this binding.
+    void connectPort();
+    // A probe's open port, kept for this binding's next open of the same device; the probe is left
+    // with a closed port of its own. Closed at the next turn of the event loop if not taken.
+    void takeOpenPort(QtSerialPortBinding& probe);
+    // Makes a kept port this binding's open port, as open() would have left a port it opened.
+    void adoptHandedOverPort();
     void applySettings();
     // Received bytes not yet handed out, in the binding or still inside Qt.
     bool hasBufferedData() const;
@@ -78,6 +86,10 @@ private:
     // portNames(): the program's start-up scan then need not wait for it.
     std::future<std::vector<PortEntry>> m_firstSystemPorts;
     std::unique_ptr<QSerialPort> m_port;
+    QMetaObject::Connection m_errorConnection;
+    QMetaObject::Connection m_readyReadConnection;
+    std::unique_ptr<QSerialPort> m_handedOver;
+    std::string m_handedOverLocation;
     std::string m_boundLocation;
     bool m_boundNamed = false;
     int m_baud = kBuiltInBaudRate;
