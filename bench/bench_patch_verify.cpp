@@ -23,7 +23,7 @@
 #include <sys/resource.h>
 
 #include "app/controller.h"
-#include "calibration/tcp/tcp_connection.h"
+#include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "cpu_pinning.h"
 #include "emulator_launch.h"
 #include "fake_calibration_server.h"
@@ -122,8 +122,9 @@ int runSession(quint16 serverPort, int patches) {
         return 1;
     }
     // The window's own TCP connection to the calibration software, as the program's main hands it.
-    bench::ProgramRig program(unit.devicePath(), /*quietDialogs=*/false,
-                              kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
+    bench::ProgramRig program(
+        unit.devicePath(), /*quietDialogs=*/false,
+        kvr::makePosixTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
     kvr::Controller& controller = program.controller;
     kvr::MainWindow window(controller);
     window.show();

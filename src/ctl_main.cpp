@@ -17,6 +17,7 @@
 
 #include "app/console_dialogs.h"
 #include "app/controller.h"
+#include "calibration/calibration_client.h"
 #include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "cli/ctl_arguments.h"
 #include "cli/ctl_file_arguments.h"
@@ -122,7 +123,9 @@ int main(int argc, char* argv[]) {
     kvr::SteadyClock clock;
     kvr::ConsoleDialogs dialogs(arguments.quiet);
     // "patches" talks to the calibration software over a plain socket: no network library loads.
-    kvr::Controller controller(port, clock, dialogs, {}, kvr::makePosixTcpConnection());
+    kvr::Controller controller(
+        port, clock, dialogs, {},
+        kvr::makePosixTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
     // The session keeps no history: the window's preferences file stays the window's, and nothing
     // is read or written for it.
     controller.preferences.leaveAlone();

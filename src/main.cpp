@@ -10,7 +10,8 @@
 #include "app/console_dialogs.h"
 #include "app/controller.h"
 #include "app/startup_trace.h"
-#include "calibration/tcp/tcp_connection.h"
+#include "calibration/calibration_client.h"
+#include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "remote/server/window_socket_server.h"
@@ -61,8 +62,9 @@ int main(int argc, char* argv[]) {
     kvr::ConsoleDialogs unattended;
     kvr::Dialogs& dialogs = screenshot ? static_cast<kvr::Dialogs&>(unattended) : qtDialogs;
 
-    kvr::Controller controller(port, clock, dialogs, {},
-                               kvr::makeTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
+    kvr::Controller controller(
+        port, clock, dialogs, {},
+        kvr::makePosixTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
     kvr::markStartupPhase("controller");
     kvr::MainWindow window(controller);
     qtDialogs.setParentWindow(&window);

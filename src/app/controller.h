@@ -59,8 +59,8 @@ class Controller {
 
 public:
     // preferencesFolder: empty = the platform's standard preferences folder.
-    // calibrationConnection: the calibration client's byte stream, makeTcpConnection() in the
-    // window; without one (kvr4100-ctl) connecting to the calibration software fails and says why.
+    // calibrationConnection: the calibration client's byte stream, makePosixTcpConnection() in the
+    // programs; without one connecting to the calibration software fails and says why.
     Controller(SerialPort& port, Clock& clock, Dialogs& dialogs, std::string preferencesFolder = {},
                std::unique_ptr<NetworkConnection> calibrationConnection = nullptr);
     Controller(const Controller&) = delete;

@@ -32,7 +32,7 @@ public:
 
     // Installs the handler of the panel's Disconnect and keeps it enabled while there is something
     // to disconnect. `retry` paces the attempts while the server is not up. The connection is TCP
-    // in the window (tcp/tcp_connection.h); tests hand in a scripted one.
+    // in the programs (posix_tcp/posix_tcp_connection.h); tests hand in a scripted one.
     CalibrationClient(CalibrationPanel& panel, PatchSource& source, Timer& retry,
                       std::unique_ptr<NetworkConnection> connection);
     ~CalibrationClient();

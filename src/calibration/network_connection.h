@@ -1,5 +1,6 @@
 // The byte stream to the calibration software as the client sees it: open, read, drop, and what
-// happened to it. Production runs it on a TCP socket (tcp/tcp_connection.h); tests script a fake.
+// happened to it. Production runs it on a TCP socket (posix_tcp/posix_tcp_connection.h); tests
+// script a fake.
 #pragma once
 
 #include <cstddef>

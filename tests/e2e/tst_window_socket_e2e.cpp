@@ -9,10 +9,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/controller.h"
 #include "link/clock.h"
@@ -127,6 +132,22 @@ CtlRun runCtl(const QString& runtime, const QStringList& arguments, const QByteA
     return kvr::test::runCtl(arguments, input, runtimeEnvironment(runtime));
 }
 
+// A socket file no one listens at, as a window that was killed leaves it.
+bool leaveDeadSocket(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (static_cast<std::size_t>(encoded.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::copy(encoded.begin(), encoded.end(), std::begin(address.sun_path));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own form
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
 constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                              QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                              QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -143,6 +164,7 @@ private slots:
     void badRequest_refusedAndChangesNothing();
     void requestWhileAnotherRuns_refusedUnrun();
     void clientGoneMidRequest_windowStaysSound();
+    void socketsLeftBehind_removedAndOwnRemovedAtTheEnd();
     void playWithDelay_windowAnswersBetweenRows();
 };
 
@@ -343,6 +365,37 @@ void TestWindowSocketE2e::clientGoneMidRequest_windowStaysSound() {
     QCOMPARE(reply["status"].toInt(), 0);
     QCOMPARE(reply["text"].toString(), QStringLiteral("OK\n"));
     QCOMPARE(afterScan(emulator), (QStringList{"GS10", "GS20"}));
+}
+
+void TestWindowSocketE2e::socketsLeftBehind_removedAndOwnRemovedAtTheEnd() {
+    EmulatorProcess emulator({"--firmware", "30"});
+    QVERIFY2(!emulator.devicePath().empty(), qPrintable(emulator.errorText()));
+    QTemporaryDir runtime, preferences;
+    kvr::WindowSocketFolder folder(runtime.path());
+    QString problem;
+    QVERIFY2(folder.prepare(&problem), qPrintable(problem));
+    const QString killed = folder.socketPath(999999);
+    QVERIFY(leaveDeadSocket(killed));
+    // Another window, alive: its socket stays.
+    QLocalServer other;
+    QVERIFY(other.listen(folder.socketPath(999998)));
+
+    auto window =
+        std::make_unique<SocketWindow>(emulator.devicePath(), preferences.path(), runtime.path());
+    QVERIFY2(window->listening, qPrintable(window->problem));
+    const QString own = window->server.socketPath();
+    QStringList listed = folder.socketPaths();
+    listed.sort();
+    QStringList expected{own, other.fullServerName()};
+    expected.sort();
+    QCOMPARE(listed, expected);
+    Client client(own);
+    QVERIFY(client.connected);
+    QCOMPARE(client.ask({})["status"].toInt(), 0);
+
+    // A window that closes takes its socket with it.
+    window.reset();
+    QCOMPARE(folder.socketPaths(), QStringList{other.fullServerName()});
 }
 
 void TestWindowSocketE2e::playWithDelay_windowAnswersBetweenRows() {

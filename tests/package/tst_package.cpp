@@ -146,14 +146,19 @@ void TestPackage::control_namesSectionMaintainerDescriptionAndQtRuntime() {
     QVERIFY2(description.match(control.out).hasMatch(), qPrintable(control.out));
     const QString depends =
         control.out.section(QStringLiteral("\nDepends: "), 1).section('\n', 0, 0);
-    for (const char* runtime : {"libqt6core6", "libqt6gui6", "libqt6network6", "libqt6widgets6",
-                                "libqt6serialport6", "libqt6charts6", "qt6-qpa-plugins"}) {
-        static const QRegularExpression name(QStringLiteral("(^|, )%1( |,|$)"));
-        QVERIFY2(QRegularExpression(name.pattern().arg(QLatin1String(runtime)))
-                     .match(depends)
-                     .hasMatch(),
+    static const QRegularExpression name(QStringLiteral("(^|, )%1( |,|$)"));
+    const auto named = [&depends](const char* package) {
+        return QRegularExpression(name.pattern().arg(QLatin1String(package)))
+            .match(depends)
+            .hasMatch();
+    };
+    for (const char* runtime : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
+                                "libqt6charts6", "qt6-qpa-plugins"}) {
+        QVERIFY2(named(runtime),
                  qPrintable(QStringLiteral("%1 missing from: %2").arg(runtime, depends)));
     }
+    // The programs' sockets are plain POSIX ones: no network library to install (or to load).
+    QVERIFY2(!named("libqt6network6"), qPrintable(depends));
 }
 
 void TestPackage::desktopEntryAndMetainfo_passTheirValidators() {

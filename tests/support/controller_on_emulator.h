@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "app/controller.h"
-#include "calibration/tcp/tcp_connection.h"
+#include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "link/clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "support/fake_dialogs.h"
@@ -27,7 +27,7 @@ struct ControllerOnEmulator {
         : binding(devicePaths, QtSerialPortBinding::SystemPorts::Skip),
           port(binding),
           controller(port, clock, dialogs, preferencesFolder.toStdString(),
-                     makeTcpConnection(CalibrationClient::kReadBufferBytes)) {
+                     makePosixTcpConnection(CalibrationClient::kReadBufferBytes)) {
         port.linkDown = [this] { return controller.channel.linkDown(); };
     }
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/controller.h"
-#include "calibration/tcp/tcp_connection.h"
+#include "calibration/posix_tcp/posix_tcp_connection.h"
 #include "support/fake_clock.h"
 #include "support/fake_dialogs.h"
 #include "support/fake_port.h"
@@ -22,7 +22,7 @@ struct ControllerRig {
     FakeDialogs dialogs;
     QTemporaryDir preferences;
     Controller controller{port, clock, dialogs, preferences.path().toStdString(),
-                          makeTcpConnection(CalibrationClient::kReadBufferBytes)};
+                          makePosixTcpConnection(CalibrationClient::kReadBufferBytes)};
     GeneratorState& state = controller.state;
 
     explicit ControllerRig(bool authorized = true) {

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include <QObject>
 #include <QSocketNotifier>
 
 #include <netdb.h>
@@ -23,9 +27,33 @@ bool unreachable(int error) {
            error == EHOSTUNREACH || error == ENETDOWN || error == EHOSTDOWN;
 }
 
+using Addresses = std::shared_ptr<addrinfo>;
+
+addrinfo streamHints(int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG | flags;
+    return hints;
+}
+
+std::string notFound(const std::string& host, int error) {
+    return "host " + host + " not found (" + ::gai_strerror(error) + ")";
+}
+
+// What a name lookup's thread shares with the connection that started it. The thread holds its
+// own share and touches nothing else of the connection's: it hands the result to `receiver`, in
+// the connection's thread, only while the connection still waits for it (the connection clears
+// `receiver` under the lock before it destroys that object, which drops a result already posted).
+struct NameLookup {
+    std::mutex mutex;
+    QObject* receiver = nullptr;
+};
+
 class PosixTcpConnection final : public NetworkConnection {
 public:
-    PosixTcpConnection() = default;
+    explicit PosixTcpConnection(std::size_t readBufferBytes)
+        : m_readBufferBytes(readBufferBytes), m_readBudget(readBufferBytes) {}
     ~PosixTcpConnection() override { closeSocket(); }
     PosixTcpConnection(const PosixTcpConnection&) = delete;
     PosixTcpConnection& operator=(const PosixTcpConnection&) = delete;
@@ -36,21 +64,15 @@ public:
 
     void open(const std::string& host, std::uint16_t port) override {
         closeSocket();
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_ADDRCONFIG;
-        addrinfo* found = nullptr;
         const std::string service = std::to_string(port);
-        if (const int error = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-            error != 0) {
-            report(Failure::Unreachable,
-                   "host " + host + " not found (" + ::gai_strerror(error) + ")");
+        // A numeric address needs no name service: it is taken apart here and now.
+        const addrinfo hints = streamHints(AI_NUMERICHOST);
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0) {
+            connectToAny(Addresses(found, &::freeaddrinfo));
             return;
         }
-        m_addresses = std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)>(found, &::freeaddrinfo);
-        m_next = found;
-        tryNextAddress(0);
+        lookUp(host, service);
     }
 
     void abort() override { closeSocket(); }
@@ -60,7 +82,7 @@ public:
         if (m_fd < 0 || ::ioctl(m_fd, FIONREAD, &count) != 0 || count < 0) {
             return 0;
         }
-        return static_cast<std::size_t>(count);
+        return std::min(static_cast<std::size_t>(count), m_readBudget);
     }
 
     std::string read(std::size_t maxBytes) override {
@@ -70,10 +92,66 @@ public:
         }
         const ssize_t got = ::recv(m_fd, bytes.data(), bytes.size(), 0);
         bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        m_readBudget -= bytes.size();
         return bytes;
     }
 
 private:
+    // The name service may take seconds (or a timeout's worth when it is down), so it is asked on
+    // a thread of its own; the answer comes back through the event loop.
+    void lookUp(const std::string& host, const std::string& service) {
+        m_lookupReceiver = std::make_unique<QObject>();
+        auto lookup = std::make_shared<NameLookup>();
+        lookup->receiver = m_lookupReceiver.get();
+        m_lookup = lookup;
+        // `connection` is only passed back, never used on the lookup's thread: the result reaches
+        // it only while the receiver, which it owns, is alive.
+        std::thread([lookup, host, service, connection = this] {
+            const addrinfo hints = streamHints(0);
+            addrinfo* found = nullptr;
+            const int error = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+            const Addresses addresses =
+                error == 0 ? Addresses(found, &::freeaddrinfo) : Addresses();
+            const std::lock_guard lock(lookup->mutex);
+            if (lookup->receiver != nullptr) {
+                QMetaObject::invokeMethod(
+                    lookup->receiver,
+                    [connection, addresses, error, host] {
+                        connection->onLookedUp(addresses, error, host);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }).detach();
+    }
+
+    void onLookedUp(const Addresses& addresses, int error, const std::string& host) {
+        // Called from the receiver's own event: it goes once that is over.
+        if (QObject* receiver = forgetLookup().release()) {
+            receiver->deleteLater();
+        }
+        if (error != 0) {
+            report(Failure::Unreachable, notFound(host, error));
+            return;
+        }
+        connectToAny(addresses);
+    }
+
+    // The lookup, if any, no longer reaches this connection; its receiver is the caller's.
+    std::unique_ptr<QObject> forgetLookup() {
+        if (m_lookup) {
+            const std::lock_guard lock(m_lookup->mutex);
+            m_lookup->receiver = nullptr;
+        }
+        m_lookup.reset();
+        return std::move(m_lookupReceiver);
+    }
+
+    void connectToAny(Addresses addresses) {
+        m_addresses = std::move(addresses);
+        m_next = m_addresses.get();
+        tryNextAddress(0);
+    }
+
     // Tries the addresses the name gave, one after another; `lastError` is why the one before
     // failed, reported when none is left.
     void tryNextAddress(int lastError) {
@@ -127,6 +205,7 @@ private:
         }
         m_addresses.reset();
         m_next = nullptr;
+        m_readBudget = m_readBufferBytes;
         m_readable = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
         QObject::connect(m_readable.get(), &QSocketNotifier::activated, [this] { onReadable(); });
         if (m_events.connected) {
@@ -135,6 +214,9 @@ private:
     }
 
     void onReadable() {
+        // Each arrival offers at most the read buffer's worth, as QTcpSocket's bounded buffer
+        // does; what is left is told of by the next activation.
+        m_readBudget = m_readBufferBytes;
         if (bytesAvailable() > 0) {
             if (m_events.readable) {
                 m_events.readable();
@@ -160,6 +242,8 @@ private:
             }
         }
         dropNotifier(m_readable);
+        // No more is coming: what is left is all there is, and the client reads it when told.
+        m_readBudget = std::numeric_limits<std::size_t>::max();
         report(Failure::PeerClosed, "the remote host closed the connection");
         if (m_fd >= 0 && m_events.closedByPeer) {
             m_events.closedByPeer();
@@ -186,6 +270,8 @@ private:
     }
 
     void closeSocket() {
+        // Destroyed at once, which also drops a result already on its way.
+        forgetLookup().reset();
         dropNotifier(m_writable);
         dropNotifier(m_readable);
         if (m_fd >= 0) {
@@ -197,8 +283,12 @@ private:
     }
 
     Events m_events;
+    const std::size_t m_readBufferBytes;
+    std::size_t m_readBudget;
     int m_fd = -1;
-    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> m_addresses{nullptr, &::freeaddrinfo};
+    std::shared_ptr<NameLookup> m_lookup;
+    std::unique_ptr<QObject> m_lookupReceiver;
+    Addresses m_addresses;
     addrinfo* m_next = nullptr;
     std::unique_ptr<QSocketNotifier> m_writable;
     std::unique_ptr<QSocketNotifier> m_readable;
@@ -206,8 +296,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NetworkConnection> makePosixTcpConnection() {
-    return std::make_unique<PosixTcpConnection>();
+std::unique_ptr<NetworkConnection> makePosixTcpConnection(std::size_t readBufferBytes) {
+    return std::make_unique<PosixTcpConnection>(readBufferBytes);
 }
 
 }  // namespace kvr

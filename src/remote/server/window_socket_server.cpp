@@ -1,26 +1,71 @@
 #include "remote/server/window_socket_server.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <QCoreApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/controller.h"
 #include "cli/ctl_outcome.h"
 #include "cli/ctl_play.h"
+#include "remote/server/window_socket_connection.h"
 #include "remote/window_socket_folder.h"
 
+// A plain AF_UNIX socket on Qt Core's event loop rather than QLocalServer: linking Qt Network for
+// this one socket would load it (with the libraries it depends on) at every start of the window.
 namespace kvr {
 
+namespace {
+
+// What a connection holds unread: enough to see that a request has no line end within the limit.
+constexpr qsizetype kMaxBufferedBytes = kMaxRequestBytes + 2;
+
+// False when the path does not fit in a socket address.
+bool addressOf(const QByteArray& path, sockaddr_un* address) {
+    *address = {};
+    address->sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof address->sun_path) {
+        return false;
+    }
+    std::memcpy(address->sun_path, path.constData(), static_cast<std::size_t>(path.size()) + 1);
+    return true;
+}
+
+// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own form
+const sockaddr* asSocketAddress(const sockaddr_un* address) {
+    return reinterpret_cast<const sockaddr*>(address);
+}
+// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+
+// A socket no one listens at any more, left by a window that ended without removing it.
+bool refusesConnections(const QByteArray& path) {
+    sockaddr_un address{};
+    if (!addressOf(path, &address)) {
+        return false;
+    }
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        return false;
+    }
+    const bool refused =
+        ::connect(probe, asSocketAddress(&address), sizeof address) != 0 && errno == ECONNREFUSED;
+    ::close(probe);
+    return refused;
+}
+
+}  // namespace
+
 WindowSocketServer::WindowSocketServer(Controller& controller, QObject* parent)
-    : QObject(parent),
-      m_controller(controller),
-      m_session(controller),
-      m_server(new QLocalServer(this)) {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &WindowSocketServer::accept);
+    : QObject(parent), m_controller(controller), m_session(controller) {
     m_playTimer.setSingleShot(true);
     m_playTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_playTimer, &QTimer::timeout, this, &WindowSocketServer::stepPlay);
@@ -29,31 +74,61 @@ WindowSocketServer::WindowSocketServer(Controller& controller, QObject* parent)
 WindowSocketServer::~WindowSocketServer() {
     m_playTimer.stop();
     // Removes the socket, so no client finds a window that is gone.
-    m_server->close();
+    stopListening();
 }
 
 bool WindowSocketServer::listen(WindowSocketFolder& folder, QString* problem) {
+    stopListening();
     if (!folder.prepare(problem)) {
         return false;
     }
     for (const QString& path : folder.socketPaths()) {
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.error() == QLocalSocket::ConnectionRefusedError) {
-            QLocalServer::removeServer(path);
+        if (refusesConnections(QFile::encodeName(path))) {
+            QFile::remove(path);
         }
     }
     const QString path = folder.socketPath(QCoreApplication::applicationPid());
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
-        *problem = QStringLiteral("cannot listen at %1: %2").arg(path, m_server->errorString());
+    const QByteArray encoded = QFile::encodeName(path);
+    const auto cannot = [&](const char* why) {
+        *problem = QStringLiteral("cannot listen at %1: %2").arg(path, QString::fromLocal8Bit(why));
         return false;
+    };
+    sockaddr_un address{};
+    if (!addressOf(encoded, &address)) {
+        return cannot("the path is too long for a socket");
     }
+    ::unlink(encoded.constData());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listener < 0) {
+        return cannot(std::strerror(errno));
+    }
+    // The folder is this user's alone, so no one else can reach the socket in the moment before
+    // it is narrowed to its owner (read and write, as QLocalServer's user-only access made it).
+    if (::bind(listener, asSocketAddress(&address), sizeof address) != 0 ||
+        ::chmod(encoded.constData(), S_IRUSR | S_IWUSR) != 0 ||
+        ::listen(listener, SOMAXCONN) != 0) {
+        const int error = errno;
+        ::close(listener);
+        ::unlink(encoded.constData());
+        return cannot(std::strerror(error));
+    }
+    m_listener = listener;
+    m_path = path;
+    m_incoming = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(m_incoming, &QSocketNotifier::activated, this, &WindowSocketServer::accept);
     return true;
 }
 
-QString WindowSocketServer::socketPath() const {
-    return m_server->fullServerName();
+void WindowSocketServer::stopListening() {
+    if (m_listener < 0) {
+        return;
+    }
+    delete m_incoming;
+    m_incoming = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    ::unlink(QFile::encodeName(m_path).constData());
+    m_path.clear();
 }
 
 std::string WindowSocketServer::heldPort(const Controller& controller) {
@@ -69,52 +144,59 @@ std::string WindowSocketServer::heldPort(const Controller& controller) {
 }
 
 void WindowSocketServer::accept() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        socket->setParent(this);
-        m_connections.emplace_back(socket);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, this, [this] {
-            std::erase_if(m_connections,
-                          [](const QPointer<QLocalSocket>& c) { return c.isNull(); });
-        });
-        serve(socket);
-    }
-}
-
-void WindowSocketServer::serve(QLocalSocket* socket) {
-    const QPointer<QLocalSocket> alive(socket);
-    while (!alive.isNull() && socket->bytesAvailable() > 0) {
-        const QByteArray head = socket->peek(kMaxRequestBytes + 2);
-        const qsizetype end = head.indexOf('\n');
-        if (end < 0) {
-            if (socket->bytesAvailable() > kMaxRequestBytes) {
-                // The rest of the line is not worth reading: the reply ends the connection.
-                reply(socket, ctlRefused(parseRemoteRequest(head).problem));
-                socket->disconnectFromServer();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR) {
+                continue;
             }
             return;
         }
-        const QByteArray line = socket->read(end + 1).chopped(1);
+        auto* connection = new WindowSocketConnection(fd, kMaxBufferedBytes, this);
+        m_connections.emplace_back(connection);
+        connect(connection, &WindowSocketConnection::readyRead, this,
+                [this, connection] { serve(connection); });
+        connect(connection, &WindowSocketConnection::closed, connection, &QObject::deleteLater);
+        connect(connection, &QObject::destroyed, this, [this] {
+            std::erase_if(m_connections,
+                          [](const QPointer<WindowSocketConnection>& c) { return c.isNull(); });
+        });
+    }
+}
+
+void WindowSocketServer::serve(WindowSocketConnection* connection) {
+    const QPointer<WindowSocketConnection> alive(connection);
+    while (!alive.isNull() && connection->bytesAvailable() > 0) {
+        const QByteArray head = connection->peek(kMaxBufferedBytes);
+        const qsizetype end = head.indexOf('\n');
+        if (end < 0) {
+            if (connection->bytesAvailable() > kMaxRequestBytes) {
+                // The rest of the line is not worth reading: the reply ends the connection.
+                reply(connection, ctlRefused(parseRemoteRequest(head).problem));
+                connection->closeAfterWriting();
+            }
+            return;
+        }
+        const QByteArray line = connection->read(end + 1).chopped(1);
         const RemoteRequest request = parseRemoteRequest(line);
         if (!request.problem.empty()) {
-            reply(socket, ctlRefused(request.problem));
+            reply(connection, ctlRefused(request.problem));
         } else if (request.words.empty()) {
             // Who is there: answered even while a command runs, as it changes nothing.
-            reply(socket, CtlResult{});
+            reply(connection, CtlResult{});
         } else if (m_running) {
-            reply(socket, ctlRefused(std::string(kBusy)));
+            reply(connection, ctlRefused(std::string(kBusy)));
         } else if (m_windowWaiting && m_windowWaiting()) {
-            reply(socket, ctlRefused(std::string(kWindowWaiting)));
+            reply(connection, ctlRefused(std::string(kWindowWaiting)));
         } else if (request.words.front() == "play") {
-            startPlay(socket, {request.words.begin() + 1, request.words.end()});
+            startPlay(connection, {request.words.begin() + 1, request.words.end()});
         } else {
             const CtlResult result = run(request.words);
             // Before the reply: once it is out, the client's next request is no longer one that
             // came in meanwhile.
-            refuseArrivedMeanwhile(socket);
+            refuseArrivedMeanwhile(connection);
             if (!alive.isNull()) {
-                reply(socket, result);
+                reply(connection, result);
             }
         }
     }
@@ -134,15 +216,16 @@ CtlResult WindowSocketServer::run(const std::vector<std::string>& words) {
     return result;
 }
 
-void WindowSocketServer::startPlay(QLocalSocket* socket, const std::vector<std::string>& args) {
+void WindowSocketServer::startPlay(WindowSocketConnection* connection,
+                                   const std::vector<std::string>& args) {
     auto play = std::make_unique<CtlPlay>(m_controller);
     if (const std::optional<CtlResult> refused = play->prepare(args)) {
-        reply(socket, *refused);
+        reply(connection, *refused);
         return;
     }
     m_running = true;
     m_play = std::move(play);
-    m_playClient = socket;
+    m_playClient = connection;
     stepPlay();
 }
 
@@ -166,22 +249,23 @@ void WindowSocketServer::stepPlay() {
     m_playClient.clear();
 }
 
-void WindowSocketServer::reply(QLocalSocket* socket, const CtlResult& result) {
+void WindowSocketServer::reply(WindowSocketConnection* connection, const CtlResult& result) {
     const WindowIdentity window{QCoreApplication::applicationPid(), heldPort(m_controller)};
-    socket->write(remoteReplyLine(result, window));
-    socket->flush();
+    connection->write(remoteReplyLine(result, window));
 }
 
-void WindowSocketServer::refuseArrivedMeanwhile(QLocalSocket* running) {
+void WindowSocketServer::refuseArrivedMeanwhile(WindowSocketConnection* running) {
     m_running = true;
-    // Connections made meanwhile are taken in first (accept() serves what they sent).
-    m_server->waitForNewConnection(0);
+    // Connections made meanwhile are taken in first, so what they sent is read below.
+    if (m_listener >= 0) {
+        accept();
+    }
     // Copied: a connection refused here may end and leave the list.
-    const std::vector<QPointer<QLocalSocket>> others = m_connections;
-    for (const QPointer<QLocalSocket>& other : others) {
+    const std::vector<QPointer<WindowSocketConnection>> others = m_connections;
+    for (const QPointer<WindowSocketConnection>& other : others) {
         if (!other.isNull() && other != running) {
             // Reads what the system holds for it now; its readyRead finds a command running.
-            other->waitForReadyRead(0);
+            other->readArrived();
         }
     }
     m_running = false;

@@ -19,14 +19,14 @@
 #include "remote/remote_protocol.h"
 
 QT_BEGIN_NAMESPACE
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 QT_END_NAMESPACE
 
 namespace kvr {
 
 class Controller;
 class CtlPlay;
+class WindowSocketConnection;
 class WindowSocketFolder;
 
 class WindowSocketServer final : public QObject {
@@ -49,7 +49,8 @@ public:
     // Listens at this process's socket in the folder, for this user alone; sockets left there by
     // windows that ended without closing them are removed. False, with the reason, when it cannot.
     bool listen(WindowSocketFolder& folder, QString* problem);
-    QString socketPath() const;
+    // Empty while not listening.
+    QString socketPath() const { return m_path; }
 
     // Asked before each request: true while the window waits on a person in a modal dialog, whose
     // handler a command from outside must not cut into. (A request that itself opens one is
@@ -60,25 +61,29 @@ public:
     static std::string heldPort(const Controller& controller);
 
 private:
+    // Takes in every connection waiting on the listening socket, without waiting for more.
     void accept();
-    void serve(QLocalSocket* socket);
+    void serve(WindowSocketConnection* connection);
     CtlResult run(const std::vector<std::string>& words);
     // A play steps from row to row on a timer, so the window keeps answering and repainting in
     // its pauses; the request is answered when the play ends, and others meet kBusy meanwhile.
-    void startPlay(QLocalSocket* socket, const std::vector<std::string>& args);
+    void startPlay(WindowSocketConnection* connection, const std::vector<std::string>& args);
     void stepPlay();
-    void reply(QLocalSocket* socket, const CtlResult& result);
+    void reply(WindowSocketConnection* connection, const CtlResult& result);
     // Requests that came in on other connections while one ran are told so, unrun.
-    void refuseArrivedMeanwhile(QLocalSocket* running);
+    void refuseArrivedMeanwhile(WindowSocketConnection* running);
+    void stopListening();
 
     Controller& m_controller;
     CtlSession m_session;
-    QLocalServer* m_server;
-    std::vector<QPointer<QLocalSocket>> m_connections;
+    int m_listener = -1;
+    QSocketNotifier* m_incoming = nullptr;
+    QString m_path;
+    std::vector<QPointer<WindowSocketConnection>> m_connections;
     std::function<bool()> m_windowWaiting;
     bool m_running = false;
     std::unique_ptr<CtlPlay> m_play;
-    QPointer<QLocalSocket> m_playClient;
+    QPointer<WindowSocketConnection> m_playClient;
     QTimer m_playTimer;
 };
 
