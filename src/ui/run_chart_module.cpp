@@ -1,6 +1,7 @@
 #include "run_chart_module.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibrary>
 
 namespace kvr {
@@ -20,7 +21,8 @@ QString runChartModulePath() {
     }
     // By its full path: dlopen would search a bare name along the run path of Qt Core, which opens
     // it, not along the program's.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/" KVR_CHART_MODULE);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/" KVR_CHART_MODULE));
 }
 
 void setRunChartModulePath(const QString& path) {
