@@ -17,6 +17,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -140,6 +141,7 @@ private slots:
     void saveChart_writesAPng();
     void chartModuleUnusable_pageWorksWithoutTheChart_data();
     void chartModuleUnusable_pageWorksWithoutTheChart();
+    void program_startsWithoutQtCharts();
 };
 
 // The testfield's repaint at each step is the window's only one during a run, and the chart is not
@@ -446,6 +448,20 @@ void TestAnalyzerChart::chartModuleUnusable_pageWorksWithoutTheChart() {
              std::vector<std::string>{"The chart could not be saved to\n" + pngPath.toStdString() +
                                       "\nbecause it could not be drawn."});
     QVERIFY(!QFile::exists(pngPath));
+}
+
+// The window's program does not load Qt Charts, nor the OpenGL modules of Qt it brings, when it
+// starts: the chart module brings them with the analyzer page.
+void TestAnalyzerChart::program_startsWithoutQtCharts() {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(KVR_DESKTOP_PATH)});
+    QVERIFY2(ldd.waitForFinished(), qPrintable(ldd.errorString()));
+    QCOMPARE(ldd.exitCode(), 0);
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QStringLiteral("libQt6Widgets")), qPrintable(libraries));
+    for (const char* library : {"libQt6Charts", "libQt6OpenGL"}) {
+        QVERIFY2(!libraries.contains(QLatin1StringView(library)), qPrintable(libraries));
+    }
 }
 
 QTEST_MAIN(TestAnalyzerChart)
