@@ -1,6 +1,7 @@
-// The analyzer chart beside the result table: the last run drawn with Qt Charts, following the
-// run's steps at the next turn of the event loop, and the toggle between a Grayscale run's deltas
-// and its measured-against-expected view.
+// The analyzer chart beside the result table: the last run, following the run's steps at the next
+// turn of the event loop, and the toggle between a Grayscale run's deltas and its
+// measured-against-expected view. The drawing is the chart module's; when the module cannot be
+// opened, a line in its place says why and the rest of the page works without it.
 #pragma once
 
 #include <string>
@@ -8,14 +9,11 @@
 #include <QWidget>
 
 #include "analyzer/run_chart.h"
+#include "run_chart_canvas.h"
 
 QT_BEGIN_NAMESPACE
-class QBarCategoryAxis;
-class QChart;
-class QChartView;
 class QCheckBox;
 class QHBoxLayout;
-class QValueAxis;
 QT_END_NAMESPACE
 
 namespace kvr {
@@ -28,8 +26,9 @@ class RunChartView final : public QWidget {
 public:
     explicit RunChartView(RunResults& results, QWidget* parent = nullptr);
 
-    QChart* chart() const { return m_chart; }
-    QChartView* chartView() const { return m_view; }
+    // The chart's drawing (a Qt Charts view), or the label saying why there is none.
+    QWidget* chartWidget() const { return m_chartWidget; }
+    bool hasChart() const { return m_canvas != nullptr; }
     QCheckBox* transferToggle() const { return m_toggle; }
     // Beside the toggle, at the right.
     void addToTopRow(QWidget* widget);
@@ -39,38 +38,23 @@ public:
     // far; empty when it cannot be drawn.
     std::string png();
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    // How a refresh treats the value axes: fitted to the values, or only widened to hold them.
-    enum class Axes { Fit, Widen };
+    using Axes = RunChartCanvas::Axes;
     // A run's changes are followed at the next turn of the event loop, all of them in one refresh:
     // a run goes on without turning it, and the chart's drawing must not hold up the run's
     // progress field, which repaints the window at every step.
     void refreshLater(Axes axes);
     void refreshPending();
-    // Brings the chart up to the run's steps so far and marks the view for the next repaint.
+    // Brings the chart up to the run's steps so far and marks it for the next repaint.
     void refresh(Axes axes);
-    void rebuild(const RunChart& next);
-    void updateValues(const RunChart& next, Axes axes);
-    void showAxis(QValueAxis* axis, const ChartAxis& model, Axes axes);
-    void showCategories(QBarCategoryAxis* axis, const std::vector<std::string>& categories);
-    void applyPalette();
     GrayscaleView view() const;
 
     RunResults& m_results;
     QCheckBox* m_toggle;
     QHBoxLayout* m_topRow = nullptr;
-    QChartView* m_view;
-    QChart* m_chart;
+    RunChartCanvas* m_canvas = nullptr;
+    QWidget* m_chartWidget = nullptr;
     RunChart m_shown;
-    // The axes as last set, which a widened axis no longer matches.
-    struct {
-        ChartAxis x, y;
-    } m_axesShown;
-    // Whether the chart's layout changed since it was last drawn, so that all of it is drawn anew.
-    bool m_laidOutAnew = true;
     bool m_refreshPending = false;
     Axes m_pendingAxes = Axes::Widen;
 };

@@ -80,5 +80,7 @@ inline constexpr const char* kHistoryListName = "History";
 inline constexpr const char* kResultListName = "Analyzer results";
 inline constexpr const char* kResultChartName = "Analyzer chart";
 inline constexpr const char* kTransferViewCaption = "Measured against expected";
+// In the chart's place when its library cannot be opened, followed by why.
+inline constexpr const char* kChartUnavailable = "The chart is unavailable: ";
 
 }  // namespace kvr::texts

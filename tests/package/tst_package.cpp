@@ -112,6 +112,7 @@ void TestPackage::contents_holdWhatUsersNeed_data() {
     QTest::newRow("program") << "usr/bin/kvr4100-desktop" << true;
     QTest::newRow("command-line program") << "usr/bin/kvr4100-ctl" << true;
     QTest::newRow("emulator") << "usr/bin/kvr4100-emulator" << true;
+    QTest::newRow("chart module") << "usr/lib/kvr4100-desktop/modules/libkvr_ui_charts.so" << false;
     QTest::newRow("desktop entry") << "usr/share/applications/kvr4100-desktop.desktop" << false;
     QTest::newRow("icon") << "usr/share/icons/hicolor/scalable/apps/kvr4100-desktop.svg" << false;
     QTest::newRow("metainfo") << "usr/share/metainfo/org.kvr4100.Desktop.metainfo.xml" << false;

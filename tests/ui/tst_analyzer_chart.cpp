@@ -11,10 +11,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +27,7 @@
 
 #include "analyzer/analyzer_panel.h"
 #include "analyzer/result_export.h"
+#include "ui/run_chart_module.h"
 #include "ui/run_chart_view.h"
 #include "window_rig.h"
 
@@ -69,6 +73,9 @@ struct ChartRig : WindowRig {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     RunChartView* chart() const { return find<RunChartView>("RunChartView"); }
+    // The chart module's drawing, a Qt Charts view.
+    QChartView* chartView() const { return qobject_cast<QChartView*>(chart()->chartWidget()); }
+    QChart* qchart() const { return chartView()->chart(); }
     QPushButton* button(const char* name) const { return find<QPushButton>(name); }
     // Clicks a run's button; then the event loop turns, as it does in the window after the run.
     void run(const char* name) const {
@@ -77,8 +84,17 @@ struct ChartRig : WindowRig {
     }
     QAction* exportItem() const { return item("FileMenu", QStringLiteral("Export Results...")); }
     int linePoints(int series) const {
-        return static_cast<QLineSeries*>(chart()->chart()->series().at(series))->count();
+        return static_cast<QLineSeries*>(qchart()->series().at(series))->count();
     }
+};
+
+// Points the window at another chart module for as long as it lives.
+class ChartModuleAt {
+public:
+    explicit ChartModuleAt(const QString& path) { setRunChartModulePath(path); }
+    ChartModuleAt(const ChartModuleAt&) = delete;
+    ChartModuleAt& operator=(const ChartModuleAt&) = delete;
+    ~ChartModuleAt() { setRunChartModulePath(QString()); }
 };
 
 QStringList seriesNames(const QChart* chart) {
@@ -123,6 +139,9 @@ private slots:
     void exportCommands_enabledOnceARunHasFilledTheTable();
     void exportResults_fromTheFileMenuWritesTheTable();
     void saveChart_writesAPng();
+    void chartModuleUnusable_pageWorksWithoutTheChart_data();
+    void chartModuleUnusable_pageWorksWithoutTheChart();
+    void program_startsWithoutQtCharts();
 };
 
 // The testfield's repaint at each step is the window's only one during a run, and the chart is not
@@ -131,7 +150,7 @@ void TestAnalyzerChart::grayscaleRun_chartFollowsOnceAfterTheProgressRepaints() 
     ChartRig rig;
     QVERIFY(rig.chart() != nullptr);
     PaintCounter counter;
-    counter.chartViewport = rig.chart()->chartView()->viewport();
+    counter.chartViewport = rig.chartView()->viewport();
     QApplication::processEvents();
 
     RunResults& results = rig.controller.analyzerRuns.results();
@@ -152,9 +171,9 @@ void TestAnalyzerChart::grayscaleRun_chartFollowsOnceAfterTheProgressRepaints() 
     counter.chartViewport->removeEventFilter(&counter);
     QCOMPARE_GE(counter.chartPaints, 1);
     QCOMPARE_LE(counter.chartPaints, 2);
-    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
+    QCOMPARE(seriesNames(rig.qchart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
     // 8-bit video 0 % is 16; the analyzer says 100 for green.
-    const auto* green = static_cast<QLineSeries*>(rig.chart()->chart()->series().at(0));
+    const auto* green = static_cast<QLineSeries*>(rig.qchart()->series().at(0));
     QCOMPARE(green->at(0), QPointF(0, 84));
     QCOMPARE(green->at(10), QPointF(100, 100 - 235));
 }
@@ -164,7 +183,7 @@ void TestAnalyzerChart::grayscaleRun_chartFollowsOnceAfterTheProgressRepaints() 
 void TestAnalyzerChart::grayscaleRunAgain_keepsTheSeriesAndFitsTheAxes() {
     ChartRig rig;
     rig.run("AnzGrayscale_BB");
-    QChart* chart = rig.chart()->chart();
+    QChart* chart = rig.qchart();
     const QList<QAbstractSeries*> series = chart->series();
     const QList<QAbstractAxis*> axes = chart->axes();
     auto* y = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
@@ -201,7 +220,7 @@ void TestAnalyzerChart::analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore
     rig.showTab(kAnalyzerTab);
     QVERIFY(rig.chart() != nullptr);
     QCOMPARE(rig.linePoints(0), 11);
-    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
+    QCOMPARE(seriesNames(rig.qchart()), (QStringList{"Green", "Blue", "Red", "Zero"}));
     QVERIFY(rig.chart()->transferToggle()->isEnabled());
     QVERIFY(rig.button("SaveChart_BB")->isEnabled());
     QVERIFY(!panel.testfield.text().empty());
@@ -212,7 +231,7 @@ void TestAnalyzerChart::analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore
     QVERIFY(panel.TLB.rowCount() > 11);
 
     rig.run("AnzColors_BB");
-    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Red", "Green", "Blue"}));
+    QCOMPARE(seriesNames(rig.qchart()), (QStringList{"Red", "Green", "Blue"}));
     QCOMPARE(rig.find<QLineEdit>("testfield")->text(),
              QString::fromStdString(panel.testfield.text()));
 }
@@ -224,12 +243,12 @@ void TestAnalyzerChart::toggle_switchesToMeasuredAgainstExpected() {
     rig.run("AnzGrayscale_BB");
     QVERIFY(toggle->isEnabled());
     toggle->click();
-    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Green", "Blue", "Red", "Expected"}));
-    const auto* red = static_cast<QLineSeries*>(rig.chart()->chart()->series().at(2));
+    QCOMPARE(seriesNames(rig.qchart()), (QStringList{"Green", "Blue", "Red", "Expected"}));
+    const auto* red = static_cast<QLineSeries*>(rig.qchart()->series().at(2));
     QCOMPARE(red->count(), 11);
     QCOMPARE(red->at(5), QPointF(126, 102));
     toggle->click();
-    QCOMPARE(seriesNames(rig.chart()->chart()).last(), QStringLiteral("Zero"));
+    QCOMPARE(seriesNames(rig.qchart()).last(), QStringLiteral("Zero"));
     // A Colors run has a single view.
     rig.run("AnzColors_BB");
     QVERIFY(!toggle->isEnabled());
@@ -239,7 +258,7 @@ void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
     {
         ChartRig rig;
         rig.run("AnzColors_BB");
-        QChart* chart = rig.chart()->chart();
+        QChart* chart = rig.qchart();
         QCOMPARE(seriesNames(chart), (QStringList{"Red", "Green", "Blue"}));
         auto* bars = static_cast<QBarSeries*>(chart->series().at(0));
         QCOMPARE(bars->barSets().at(0)->count(), 6);
@@ -249,13 +268,13 @@ void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
     }
     ChartRig rig("YCbCr444\r\nOK\r\n");
     rig.run("AnzColors_BB");
-    QChart* chart = rig.chart()->chart();
+    QChart* chart = rig.qchart();
     QCOMPARE(chart->title(), QStringLiteral("deltas are not computed for YCbCr input"));
     QCOMPARE(seriesNames(chart), QStringList());
     // A Grayscale run on YCbCr draws the Y delta alone.
     rig.run("AnzGrayscale_BB");
-    QCOMPARE(seriesNames(rig.chart()->chart()), (QStringList{"Y", "Zero"}));
-    QCOMPARE(rig.chart()->chart()->title(), QString());
+    QCOMPARE(seriesNames(rig.qchart()), (QStringList{"Y", "Zero"}));
+    QCOMPARE(rig.qchart()->title(), QString());
 }
 
 void TestAnalyzerChart::stepsNotMeasured_linesDrawnInPiecesNamedOnce() {
@@ -273,7 +292,7 @@ void TestAnalyzerChart::stepsNotMeasured_linesDrawnInPiecesNamedOnce() {
     QApplication::processEvents();
 
     // Each component in two pieces, 0 % to 20 % and 50 % to 100 %, not joined across the gap.
-    const QChart* chart = rig.chart()->chart();
+    const QChart* chart = rig.qchart();
     QCOMPARE(seriesNames(chart),
              (QStringList{"Green", "Green", "Blue", "Blue", "Red", "Red", "Zero"}));
     QCOMPARE(rig.linePoints(0), 3);
@@ -289,9 +308,9 @@ void TestAnalyzerChart::stepsNotMeasured_linesDrawnInPiecesNamedOnce() {
 
 void TestAnalyzerChart::chart_accessibleAndReadableOnLightAndDarkPalettes() {
     ChartRig rig;
-    QCOMPARE(rig.chart()->chartView()->accessibleName(), QStringLiteral("Analyzer chart"));
+    QCOMPARE(rig.chartView()->accessibleName(), QStringLiteral("Analyzer chart"));
     rig.run("AnzGrayscale_BB");
-    QVERIFY(!rig.chart()->chartView()->accessibleDescription().isEmpty());
+    QVERIFY(!rig.chartView()->accessibleDescription().isEmpty());
 
     QPalette dark = rig.chart()->palette();
     dark.setColor(QPalette::Base, QColor(0x20, 0x22, 0x26));
@@ -302,7 +321,7 @@ void TestAnalyzerChart::chart_accessibleAndReadableOnLightAndDarkPalettes() {
         if (useDark) {
             rig.chart()->setPalette(dark);
         }
-        QChart* chart = rig.chart()->chart();
+        QChart* chart = rig.qchart();
         const QColor background = chart->backgroundBrush().color();
         QCOMPARE(background, rig.chart()->palette().color(QPalette::Base));
         for (QAbstractSeries* series : chart->series()) {
@@ -368,8 +387,81 @@ void TestAnalyzerChart::saveChart_writesAPng() {
     QImage picture(path, "PNG");
     QVERIFY(!picture.isNull());
     // Twice the size on screen.
-    QCOMPARE(picture.size(), rig.chart()->chartView()->size() * 2);
+    QCOMPARE(picture.size(), rig.chartView()->size() * 2);
     QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
+}
+
+void TestAnalyzerChart::chartModuleUnusable_pageWorksWithoutTheChart_data() {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << "missing.so"
+                             << "No such file or directory";
+    QTest::newRow("not a library") << "text.so"
+                                   << "invalid ELF header";
+    // A library, but not the chart's: Qt Core, already loaded.
+    QTest::newRow("no entry point")
+        << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6"
+        << "Cannot resolve symbol \"kvrMakeRunChartCanvas\"";
+}
+
+// Without its module the chart is a line saying why; the runs, the table and the export of the
+// results work as ever, and saving the chart says it could not be drawn.
+void TestAnalyzerChart::chartModuleUnusable_pageWorksWithoutTheChart() {
+    QFETCH(QString, module);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QFile text(folder.filePath("text.so"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("This is the chart's library, honestly; nothing in it can be run.\n")
+                   .repeated(4));
+    text.close();
+    const ChartModuleAt unusable(QDir(folder.path()).absoluteFilePath(module));
+    ChartRig rig;
+    QVERIFY(rig.chart() != nullptr);
+    QVERIFY(!rig.chart()->hasChart());
+    QVERIFY(rig.chartView() == nullptr);
+    auto* note = rig.find<QLabel>("RunChartUnavailable");
+    QVERIFY(note != nullptr);
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().startsWith(QStringLiteral("The chart is unavailable: ")),
+             qPrintable(note->text()));
+    QVERIFY2(note->text().contains(why), qPrintable(note->text()));
+
+    rig.run("AnzGrayscale_BB");
+    AnalyzerPanel& panel = rig.controller.analyzer;
+    QVERIFY(panel.TLB.rowCount() > 11);
+    QCOMPARE(rig.find<QTableView>("TLB")->model()->rowCount(), panel.TLB.rowCount());
+    QVERIFY(rig.chart()->transferToggle()->isEnabled());
+    rig.chart()->transferToggle()->click();
+
+    const QString csvPath = folder.filePath("results.csv");
+    rig.dialogs.saveFiles.push_back(csvPath.toStdString());
+    QTest::mouseClick(rig.button("ExportResults_BB"), Qt::LeftButton);
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readAll().startsWith("Gray (%),USB Green,"));
+
+    const QString pngPath = folder.filePath("chart.png");
+    rig.dialogs.saveFiles.push_back(pngPath.toStdString());
+    QTest::mouseClick(rig.button("SaveChart_BB"), Qt::LeftButton);
+    QCOMPARE(rig.dialogs.messages,
+             std::vector<std::string>{"The chart could not be saved to\n" + pngPath.toStdString() +
+                                      "\nbecause it could not be drawn."});
+    QVERIFY(!QFile::exists(pngPath));
+}
+
+// The window's program does not load Qt Charts, nor the OpenGL modules of Qt it brings, when it
+// starts: the chart module brings them with the analyzer page.
+void TestAnalyzerChart::program_startsWithoutQtCharts() {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(KVR_DESKTOP_PATH)});
+    QVERIFY2(ldd.waitForFinished(), qPrintable(ldd.errorString()));
+    QCOMPARE(ldd.exitCode(), 0);
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    QVERIFY2(libraries.contains(QStringLiteral("libQt6Widgets")), qPrintable(libraries));
+    for (const char* library : {"libQt6Charts", "libQt6OpenGL"}) {
+        QVERIFY2(!libraries.contains(QLatin1StringView(library)), qPrintable(libraries));
+    }
 }
 
 QTEST_MAIN(TestAnalyzerChart)
