@@ -19,6 +19,7 @@
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
+#include "ui/settle_layouts.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int main(int argc, char* argv[]) {
                      qPrintable(problem));
     }
     kvr::markStartupPhase("control socket");
+    kvr::settlePendingLayouts();
     if (screenshot) {
         kvr::scheduleScreenshot(window, *screenshot);
     }
