@@ -1,6 +1,6 @@
 // How long the program takes from its start to a drawn window, against a bare Qt window measured
-// in the same run: both are started as processes, draw their window offscreen once, save it as a
-// picture and quit. The program is connected to an emulated unit, so its start-up includes the
+// in the same run: both are started as processes, draw their window offscreen once, save the
+// picture read back from what it drew (the program's own windowPicture) and quit. The program is connected to an emulated unit, so its start-up includes the
 // scan, the firmware check and the preferences file; the bare window is this program itself,
 // started with --bare-window. Then, in starts of their own, where the time goes: the phases each
 // marks in the file KVR_STARTUP_TRACE names, from the process's start to its end; the bare window
@@ -46,8 +46,8 @@ long long microsecondsOf(SteadyClock::time_point t) {
     return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
 }
 
-// Shows the window, then at the first turn of the event loop draws it, saves it and quits, as the
-// program's own screenshot does.
+// Shows the window, then at the first turn of the event loop lets it draw, saves its picture and
+// quits, as the program's own screenshot does.
 int showDrawAndSave(QApplication& app, QWidget& window, const QString& picturePath) {
     window.resize(800, 600);
     window.show();
