@@ -142,11 +142,12 @@ Connection::ScanOutcome Connection::findUnit(const std::vector<std::string>& nam
     outcome.foundAt = search.foundAt;
 
     if (search.foundAt >= 0) {
-        // Opened again below for the session: it stays open meanwhile where the facility can.
+        // The session opens it below; the facility keeps the probe's port open for that where it
+        // can, instead of closing it now.
         probes->handOver(search.foundAt);
         setConnected(Connected::True);
         // The list was just refilled with nothing selected, so this is a change and runs
-        // PortPopup_Change: the port is opened again and the firmware gate decides demo mode.
+        // PortPopup_Change: the session opens the port and the firmware gate decides demo mode.
         m_scanListingPorts = portCount;
         m_panel.PortPopup.select(search.foundAt);
         m_scanListingPorts.reset();
