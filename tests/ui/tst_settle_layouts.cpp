@@ -11,31 +11,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "support/event_counter.h"
 #include "ui/settle_layouts.h"
 
-namespace {
-
-// Counts the events of one type delivered to one object, or to any when none is given.
-class EventCounter final : public QObject {
-public:
-    EventCounter(QEvent::Type type, QObject* watched) : m_type(type) {
-        (watched != nullptr ? watched : QCoreApplication::instance())->installEventFilter(this);
-    }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == m_type) {
-            ++count;
-        }
-        return false;
-    }
-
-private:
-    QEvent::Type m_type;
-};
-
-}  // namespace
+using kvr::test::EventCounter;
 
 class TestSettleLayouts : public QObject {
     Q_OBJECT

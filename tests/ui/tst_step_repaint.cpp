@@ -11,25 +11,11 @@
 #include <QtTest>
 
 #include "panel/list_box.h"
+#include "support/event_counter.h"
 #include "ui/list_box_view.h"
 #include "ui/own_background.h"
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-        }
-        return false;
-    }
-};
 
 // What a window shows on screen: its backing store, not a fresh rendering of it.
 QImage onScreen(const QWidget& window) {
@@ -89,8 +75,8 @@ void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
     QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
     QVERIFY(QTest::qWaitForWindowExposed(&alone.window));
     QCoreApplication::processEvents();
-    auto* plainPage = new PaintCounter(plain.page);
-    auto* alonePage = new PaintCounter(alone.page);
+    kvr::test::EventCounter plainPage(QEvent::Paint, plain.page);
+    kvr::test::EventCounter alonePage(QEvent::Paint, alone.page);
 
     // Each step repaints the field over what the previous step left: antialiased corners painted
     // over themselves would darken, a corner left unpainted would show the wrong colour.
@@ -112,12 +98,12 @@ void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
         if (step == 7) {
             // From here on every step is a plain repaint (the field's picture of what lies under
             // it is taken by rendering the page once, at the first paint after the move).
-            plainPage->count = 0;
-            alonePage->count = 0;
+            plainPage.count = 0;
+            alonePage.count = 0;
         }
     }
-    QVERIFY2(plainPage->count > 0, "a plain field repaints the widgets under it");
-    QCOMPARE(alonePage->count, 0);
+    QVERIFY2(plainPage.count > 0, "a plain field repaints the widgets under it");
+    QCOMPARE(alonePage.count, 0);
     QCOMPARE(onScreen(alone.window), onScreen(plain.window));
     QCOMPARE(alone.window.grab().toImage(), plain.window.grab().toImage());
 }
@@ -139,8 +125,8 @@ void TestStepRepaint::listChanges_paintedAtNextTurn() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
-    auto* viewPaints = new PaintCounter(view->viewport());
-    auto* referencePaints = new PaintCounter(reference->viewport());
+    const kvr::test::EventCounter viewPaints(QEvent::Paint, view->viewport());
+    const kvr::test::EventCounter referencePaints(QEvent::Paint, reference->viewport());
 
     // A run's steps, the event loop held: a row added, a cell written, a reset, each followed by
     // the field's synchronous repaint.
@@ -153,12 +139,12 @@ void TestStepRepaint::listChanges_paintedAtNextTurn() {
     list.removeAllRows();
     list.appendRow({"White", "940", "940"});
     field->repaint();
-    QVERIFY2(referencePaints->count > 0, "a view without the option is painted in the repaints");
-    QCOMPARE(viewPaints->count, 0);
+    QVERIFY2(referencePaints.count > 0, "a view without the option is painted in the repaints");
+    QCOMPARE(viewPaints.count, 0);
 
     // The next turn of the event loop paints the view, in that turn.
     QCoreApplication::processEvents();
-    QVERIFY(viewPaints->count > 0);
+    QVERIFY(viewPaints.count > 0);
     // On screen, the held view now shows what the view painted at once shows.
     const QImage screen = onScreen(window);
     const auto shown = [&screen, &window](const QWidget* viewport) {
