@@ -12,12 +12,12 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "remote/remote_protocol.h"
+#include "remote/unix_socket_address.h"
 
-// A plain AF_UNIX client rather than QLocalSocket: the window's QLocalServer speaks a stream of
+// A plain AF_UNIX client rather than QLocalSocket: the window's control socket speaks a stream of
 // lines on the socket file, and linking Qt Network for this one connection would load it (with the
 // libraries it depends on) at every start of kvr4100-ctl.
 namespace kvr {
@@ -77,14 +77,11 @@ bool waitFor(int fd, short events, std::optional<SteadyTime::time_point> deadlin
 
 bool connectTo(int fd, const std::string& path, std::string* problem) {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
+    if (!unixSocketAddress(path, &address)) {
         *problem = "the socket's path is too long";
         return false;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own form
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    if (::connect(fd, asSocketAddress(&address), sizeof address) == 0) {
         return true;
     }
     if (errno != EINPROGRESS && errno != EAGAIN) {

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "app/controller.h"
@@ -24,6 +23,7 @@
 #include "link/qt/qt_serial_port.h"
 #include "remote/remote_protocol.h"
 #include "remote/server/window_socket_server.h"
+#include "remote/unix_socket_address.h"
 #include "remote/window_socket_folder.h"
 #include "support/ctl_process.h"
 #include "support/emulator_process.h"
@@ -135,15 +135,11 @@ CtlRun runCtl(const QString& runtime, const QStringList& arguments, const QByteA
 // A socket file no one listens at, as a window that was killed leaves it.
 bool leaveDeadSocket(const QString& path) {
     sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    if (static_cast<std::size_t>(encoded.size()) >= sizeof address.sun_path) {
+    if (!kvr::unixSocketAddress(QFile::encodeName(path), &address)) {
         return false;
     }
-    std::copy(encoded.begin(), encoded.end(), std::begin(address.sun_path));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own form
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool bound = ::bind(fd, kvr::asSocketAddress(&address), sizeof address) == 0;
     ::close(fd);
     return bound;
 }

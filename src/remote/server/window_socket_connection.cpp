@@ -21,7 +21,7 @@ WindowSocketConnection::WindowSocketConnection(int fd, qsizetype maxBuffered, QO
       m_writable(new QSocketNotifier(fd, QSocketNotifier::Write, this)) {
     m_writable->setEnabled(false);
     connect(m_readable, &QSocketNotifier::activated, this, &WindowSocketConnection::readArrived);
-    connect(m_writable, &QSocketNotifier::activated, this, &WindowSocketConnection::onWritable);
+    connect(m_writable, &QSocketNotifier::activated, this, &WindowSocketConnection::sendQueued);
 }
 
 WindowSocketConnection::~WindowSocketConnection() {
@@ -101,10 +101,6 @@ void WindowSocketConnection::closeAfterWriting() {
     if (m_unsent.isEmpty()) {
         closeNow();
     }
-}
-
-void WindowSocketConnection::onWritable() {
-    sendQueued();
 }
 
 void WindowSocketConnection::sendQueued() {

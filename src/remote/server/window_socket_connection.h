@@ -46,7 +46,6 @@ signals:
     void closed();
 
 private:
-    void onWritable();
     void sendQueued();
     void closeNow();
     void updateReading();

@@ -11,13 +11,13 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "app/controller.h"
 #include "cli/ctl_outcome.h"
 #include "cli/ctl_play.h"
 #include "remote/server/window_socket_connection.h"
+#include "remote/unix_socket_address.h"
 #include "remote/window_socket_folder.h"
 
 // A plain AF_UNIX socket on Qt Core's event loop rather than QLocalServer: linking Qt Network for
@@ -29,27 +29,10 @@ namespace {
 // What a connection holds unread: enough to see that a request has no line end within the limit.
 constexpr qsizetype kMaxBufferedBytes = kMaxRequestBytes + 2;
 
-// False when the path does not fit in a socket address.
-bool addressOf(const QByteArray& path, sockaddr_un* address) {
-    *address = {};
-    address->sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(path.size()) >= sizeof address->sun_path) {
-        return false;
-    }
-    std::memcpy(address->sun_path, path.constData(), static_cast<std::size_t>(path.size()) + 1);
-    return true;
-}
-
-// NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): the socket API's own form
-const sockaddr* asSocketAddress(const sockaddr_un* address) {
-    return reinterpret_cast<const sockaddr*>(address);
-}
-// NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
-
 // A socket no one listens at any more, left by a window that ended without removing it.
 bool refusesConnections(const QByteArray& path) {
     sockaddr_un address{};
-    if (!addressOf(path, &address)) {
+    if (!unixSocketAddress(path, &address)) {
         return false;
     }
     const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -94,7 +77,7 @@ bool WindowSocketServer::listen(WindowSocketFolder& folder, QString* problem) {
         return false;
     };
     sockaddr_un address{};
-    if (!addressOf(encoded, &address)) {
+    if (!unixSocketAddress(encoded, &address)) {
         return cannot("the path is too long for a socket");
     }
     ::unlink(encoded.constData());
