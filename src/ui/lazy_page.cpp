@@ -3,6 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kvr {
@@ -24,6 +27,7 @@ QWidget* LazyPage::page() {
     if (isVisible()) {
         m_page->show();
     }
+    giveFocusIfArriving();
     return m_page;
 }
 
@@ -47,8 +51,76 @@ void LazyPage::placeInFocusChain() {
     setFocusPolicy(Qt::NoFocus);
 }
 
+void LazyPage::focusOnArrival(const QString& objectName) {
+    if (isBuilt()) {
+        return;
+    }
+    m_focusOnArrival = objectName;
+    watchForArrival(true);
+}
+
+void LazyPage::watchForArrival(bool watch) {
+    if (parentWidget() != nullptr) {
+        for (QObject* sibling : parentWidget()->children()) {
+            if (sibling != this && sibling->isWidgetType()) {
+                if (watch) {
+                    sibling->installEventFilter(this);
+                } else {
+                    sibling->removeEventFilter(this);
+                }
+            }
+        }
+    }
+    QObject::disconnect(m_focusWatch);
+    if (watch) {
+        // Any focus that reaches the page otherwise (a click on one of its widgets, the Tab key)
+        // is the page's focus child from then on.
+        m_focusWatch =
+            connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+                if (m_page != nullptr && now != nullptr && m_page->isAncestorOf(now)) {
+                    forgetFocusRequest();
+                }
+            });
+    }
+}
+
+bool LazyPage::eventFilter(QObject* watched, QEvent* event) {
+    // The stack hides the page it leaves before it shows the next, and moves the focus away from
+    // the hidden page only after this event: this is the last moment the focus is seen there.
+    if (event->type() == QEvent::Hide && !m_focusOnArrival.isEmpty()) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && static_cast<QWidget*>(watched)->isAncestorOf(focus)) {
+            m_focusLeavingSibling = true;
+            // Good for the switch under way only: its showing of this page follows at once.
+            QTimer::singleShot(0, this, [this] { m_focusLeavingSibling = false; });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LazyPage::giveFocusIfArriving() {
+    if (m_page == nullptr || m_focusOnArrival.isEmpty()) {
+        return;
+    }
+    if (!m_focusLeavingSibling && window()->isActiveWindow()) {
+        return;
+    }
+    QWidget* target = m_page->findChild<QWidget*>(m_focusOnArrival);
+    forgetFocusRequest();
+    if (target != nullptr) {
+        target->setFocus();
+    }
+}
+
+void LazyPage::forgetFocusRequest() {
+    m_focusOnArrival.clear();
+    m_focusLeavingSibling = false;
+    watchForArrival(false);
+}
+
 void LazyPage::showEvent(QShowEvent* event) {
     page();
+    giveFocusIfArriving();
     QWidget::showEvent(event);
 }
 

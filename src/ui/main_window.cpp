@@ -19,6 +19,7 @@
 #include "usb_page.h"
 #include "user_values_page.h"
 #include "widget_factory.h"
+#include "widget_subscriptions.h"
 #include "window_texts.h"
 
 namespace kvr {
@@ -81,8 +82,7 @@ void MainWindow::buildContent() {
     m_tabs->addTab(buildUserValuesPage(m_controller.userLevels, m_controller.history, factory),
                    QString::fromLatin1(texts::kTabUserValues));
     markStartupPhase("tab User Values");
-    // The HDR and analyzer tabs are built when first shown. The USB tab is built at once: the scan
-    // puts the focus in its command field for when the tab is shown.
+    // The other tabs are built when first shown.
     m_tabs->addTab(new LazyPage([this, factory] {
                        return buildHdrPage(m_controller.hdr, m_controller.state, factory);
                    }),
@@ -93,8 +93,14 @@ void MainWindow::buildContent() {
                                                 m_controller.resultFiles, factory);
                    }),
                    QString::fromLatin1(texts::kTabAnalyzer));
-    m_tabs->addTab(buildUsbPage(m_controller.link, m_controller.console, factory),
-                   QString::fromLatin1(texts::kTabUsb));
+    auto* usb = new LazyPage(
+        [this, factory] { return buildUsbPage(m_controller.link, m_controller.console, factory); });
+    m_tabs->addTab(usb, QString::fromLatin1(texts::kTabUsb));
+    // The scan puts the focus in the command field, for when the tab is shown; once the page is
+    // built, the field's own binding takes the requests.
+    keepWhileAlive(usb, m_controller.link.TxText.focusRequested.connect([usb] {
+        usb->focusOnArrival(QString::fromLatin1(kCommandFieldName));
+    }));
     markStartupPhase("tab USB");
     m_tabs->setCurrentIndex(0);
     // Built as the tab is chosen, shown or not: a hidden window's tabs are chosen too.

@@ -94,7 +94,7 @@ QWidget* test(LinkPanel& panel, Console& console, const WidgetFactory& factory, 
 
     column->addSpacing(8);
     QLabel* commandCaption = factory.text(texts::kCommandLabel, box);
-    QLineEdit* command = factory.field(panel.TxText, "TxText", box);
+    QLineEdit* command = factory.field(panel.TxText, kCommandFieldName, box);
     commandCaption->setBuddy(command);
     command->setAccessibleName(QString::fromLatin1(texts::kCommandName));
     installKeyHook(command, [&console](int key) { console.TxText_KeyDown(key); });

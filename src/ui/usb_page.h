@@ -14,6 +14,9 @@ class Console;
 class WidgetFactory;
 struct LinkPanel;
 
+// The command field, which the scan gives the focus to.
+constexpr const char* kCommandFieldName = "TxText";
+
 QWidget* buildUsbPage(LinkPanel& panel, Console& console, const WidgetFactory& factory);
 
 }  // namespace kvr

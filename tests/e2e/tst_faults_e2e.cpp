@@ -29,6 +29,7 @@
 #include "support/window_on_emulator.h"
 
 using kvr::test::EmulatorProcess;
+using kvr::test::kUsbTab;
 using kvr::test::qs;
 using kvr::test::qsList;
 
@@ -236,6 +237,8 @@ void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects() {
             break;
     }
     steps.push_back([&] {
+        // The user goes to the USB tab to read the reply area and reconnect.
+        program.showTab(kUsbTab);
         connectedAfter = program.label("Connected_Text");
         rxTextAfter = window.findChild<QPlainTextEdit*>("RxText")->toPlainText();
         messagesAfter = qsList(program.dialogs.messages);

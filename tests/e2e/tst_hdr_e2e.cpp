@@ -15,6 +15,7 @@
 #include "support/window_on_emulator.h"
 
 using kvr::test::EmulatorProcess;
+using kvr::test::kUsbTab;
 using kvr::test::qsList;
 using kvr::test::WindowOnEmulator;
 
@@ -72,6 +73,7 @@ void TestHdrE2e::hdr10Set1Click_withUnitSymbolTyped_sendsNothingAndNamesField() 
     QTest::mouseClick(hdr10, Qt::LeftButton, {}, QPoint(6, hdr10->height() / 2));
 
     QCOMPARE(qsList(emulator.transcript()), (QStringList{"ver?", "ver?", "Model?"}));
+    program.showTab(kUsbTab);
     QCOMPARE(program.find<QPlainTextEdit>("RxText")->toPlainText(),
              QStringLiteral("HDR10_1 was not sent: its Max L field holds a control character or a "
                             "character outside ASCII."));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -29,6 +30,7 @@ using kvr::test::WindowRig;
 
 namespace {
 constexpr int kAnalyzerTab = 2;
+constexpr int kUsbTab = 3;
 }  // namespace
 
 class TestWindowActions : public QObject {
@@ -51,6 +53,10 @@ private slots:
     void escape_pressesIdentityButton();
     void tabKey_walksUsbTabInReadingOrder();
     void focusChain_meetsPagesBuiltLateInTheTabsOrder();
+    void usbTab_reachedFromAPage_focusesWhereTheScanPutIt_data();
+    void usbTab_reachedFromAPage_focusesWhereTheScanPutIt();
+    void usbTab_clickedFromTheTabBar_keepsTheScansFocusForLater_data();
+    void usbTab_clickedFromTheTabBar_keepsTheScansFocusForLater();
     void shortcut_runsEnablingPassBeforeItActs();
 };
 
@@ -142,6 +148,7 @@ void TestWindowActions::deleteAll_answeredDeleteAll_emptiesList() {
 
 void TestWindowActions::popupChoice_runsHandler() {
     WindowRig rig;
+    rig.showTab(kUsbTab);
     auto* bauds = rig.find<QComboBox>("BaudPopup");
     rig.port.events.clear();
     // What the toolkit does when the user picks a row: the row becomes current, then the pick is
@@ -218,6 +225,7 @@ void TestWindowActions::textField_andModel_mirrorEachOther() {
 
 void TestWindowActions::commandField_returnSendsTypedCommand() {
     WindowRig rig;
+    rig.showTab(kUsbTab);
     auto* command = rig.find<QLineEdit>("TxText");
     QTest::keyClicks(command, QStringLiteral("id?"));
     QTest::keyClick(command, Qt::Key_Return);
@@ -309,7 +317,7 @@ void TestWindowActions::editMenu_actsOnFocusedField() {
 
 void TestWindowActions::escape_pressesIdentityButton() {
     WindowRig rig;
-    rig.window.tabs()->setCurrentIndex(3);
+    rig.showTab(kUsbTab);
     rig.window.show();
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
@@ -322,7 +330,7 @@ void TestWindowActions::escape_pressesIdentityButton() {
 
 void TestWindowActions::tabKey_walksUsbTabInReadingOrder() {
     WindowRig rig;
-    rig.window.tabs()->setCurrentIndex(3);
+    rig.showTab(kUsbTab);
     rig.window.show();
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
@@ -365,6 +373,74 @@ void TestWindowActions::focusChain_meetsPagesBuiltLateInTheTabsOrder() {
                  pages.removeDuplicates();
                  return pages.join(u' ');
              }()));
+}
+
+void TestWindowActions::usbTab_reachedFromAPage_focusesWhereTheScanPutIt_data() {
+    QTest::addColumn<bool>("scanAskedForFocus");
+    QTest::addColumn<bool>("byClick");
+    QTest::addColumn<QString>("focusedOnUsbTab");
+    QTest::newRow("scan, Ctrl+Shift+Tab") << true << false << "TxText";
+    QTest::newRow("scan, click on the tab") << true << true << "TxText";
+    QTest::newRow("no request, Ctrl+Shift+Tab") << false << false << "PortPopup";
+}
+
+// The scan puts the focus in the command field while the User Values tab is showing. The focus
+// the user sees at the start stays where it was; the field is where the focus lands when it moves
+// from a page to the USB tab, by the keyboard or by a click on the tab.
+void TestWindowActions::usbTab_reachedFromAPage_focusesWhereTheScanPutIt() {
+    QFETCH(bool, scanAskedForFocus);
+    QFETCH(bool, byClick);
+    QFETCH(QString, focusedOnUsbTab);
+    WindowRig rig;
+    QTabWidget* tabs = rig.window.tabs();
+    rig.window.show();
+    if (scanAskedForFocus) {
+        rig.controller.link.TxText.requestFocus();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    QCOMPARE(QApplication::focusWidget(), tabs->tabBar());
+    auto* gray = rig.find<QLineEdit>("Gray_TF");
+    gray->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), gray);
+    if (byClick) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kUsbTab).center());
+    } else {
+        // Ctrl+Shift+Tab from the first tab goes round to the last, the USB tab.
+        QTest::keyClick(gray, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    QCOMPARE(tabs->currentIndex(), kUsbTab);
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedOnUsbTab);
+}
+
+void TestWindowActions::usbTab_clickedFromTheTabBar_keepsTheScansFocusForLater_data() {
+    QTest::addColumn<bool>("userWentIntoThePage");
+    QTest::addColumn<QString>("focusedOnReturn");
+    QTest::newRow("only looked at the tab") << false << "TxText";
+    QTest::newRow("chose the port popup") << true << "PortPopup";
+}
+
+// Clicked with the focus on the tab bar, the tab keeps the focus there. The command field still
+// takes the focus when it next comes from a page, unless the user has been in the page in between.
+void TestWindowActions::usbTab_clickedFromTheTabBar_keepsTheScansFocusForLater() {
+    QFETCH(bool, userWentIntoThePage);
+    QFETCH(QString, focusedOnReturn);
+    WindowRig rig;
+    QTabBar* bar = rig.window.tabs()->tabBar();
+    rig.window.show();
+    rig.controller.link.TxText.requestFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kUsbTab).center());
+    QCOMPARE(QApplication::focusWidget(), bar);
+    if (userWentIntoThePage) {
+        rig.find<QComboBox>("PortPopup")->setFocus();
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    rig.find<QLineEdit>("Gray_TF")->setFocus();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kUsbTab).center());
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedOnReturn);
 }
 
 void TestWindowActions::shortcut_runsEnablingPassBeforeItActs() {
