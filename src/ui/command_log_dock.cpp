@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,13 +64,24 @@ void CommandLogView::copySelection() const {
 }
 
 CommandLogDock::CommandLogDock(CommandLog& log, std::function<void()> saveLog, QWidget* parent)
-    : QDockWidget(QString::fromLatin1(kTitle), parent),
-      m_model(new CommandLogModel(log, this)),
-      m_view(new CommandLogView(this)) {
+    : QDockWidget(QString::fromLatin1(kTitle), parent), m_log(log), m_saveLog(std::move(saveLog)) {
     setObjectName(QStringLiteral("CommandLogDock"));
     toggleViewAction()->setObjectName(QStringLiteral("ViewCommandLog"));
     toggleViewAction()->setText(QString::fromLatin1(kTitle));
+}
 
+void CommandLogDock::setVisible(bool visible) {
+    // Built before its first showing, however it is shown (the View menu, a restored layout), so
+    // that the dock is laid out with its content; the model reads the log as it is then.
+    if (visible && m_view == nullptr) {
+        buildContent();
+    }
+    QDockWidget::setVisible(visible);
+}
+
+void CommandLogDock::buildContent() {
+    m_model = new CommandLogModel(m_log, this);
+    m_view = new CommandLogView(this);
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 4, 6, 6);
@@ -100,8 +112,8 @@ CommandLogDock::CommandLogDock(CommandLog& log, std::function<void()> saveLog, Q
     setWidget(content);
 
     connect(copy, &QPushButton::clicked, m_view, &CommandLogView::copySelection);
-    connect(clear, &QPushButton::clicked, this, [&log] { log.clear(); });
-    connect(save, &QPushButton::clicked, this, [saveLog = std::move(saveLog)] { saveLog(); });
+    connect(clear, &QPushButton::clicked, this, [this] { m_log.clear(); });
+    connect(save, &QPushButton::clicked, this, [this] { m_saveLog(); });
 
     // Follow the newest entry, unless the user has scrolled back to read.
     QScrollBar* bar = m_view->verticalScrollBar();
@@ -113,7 +125,7 @@ CommandLogDock::CommandLogDock(CommandLog& log, std::function<void()> saveLog, Q
 void CommandLogDock::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     // Entries kept coming while the dock was hidden.
-    if (m_atEnd) {
+    if (m_atEnd && m_view != nullptr) {
         m_view->scrollToBottom();
     }
 }

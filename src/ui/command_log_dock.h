@@ -35,20 +35,23 @@ class CommandLogDock final : public QDockWidget {
 public:
     static constexpr const char* kTitle = "Command Log";
 
-    // saveLog: what "Save Log..." does (the controller's handler).
+    // saveLog: what "Save Log..." does (the controller's handler). The dock's content is built
+    // when it is first shown: most sessions never open it.
     CommandLogDock(CommandLog& log, std::function<void()> saveLog, QWidget* parent = nullptr);
 
-    CommandLogModel* model() const { return m_model; }
-    CommandLogView* view() const { return m_view; }
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildContent();
     void followNewRows();
 
-    CommandLogModel* m_model;
-    CommandLogView* m_view;
+    CommandLog& m_log;
+    std::function<void()> m_saveLog;
+    CommandLogModel* m_model = nullptr;
+    CommandLogView* m_view = nullptr;
     bool m_atEnd = true;
 };
 

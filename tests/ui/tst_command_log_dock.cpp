@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ class TestCommandLogDock : public QObject {
 private slots:
     void start_dockHiddenAndViewMenuOffersIt();
     void menuCommand_listedInOrderWithRoundTrips();
+    void commandsWhileHidden_listedAtTheFirstShowing();
     void copy_putsSelectedRowsOnClipboard();
     void clear_andSaveLog_fromTheDock();
     void visibility_rememberedForTheNextRun();
@@ -97,6 +99,27 @@ void TestCommandLogDock::menuCommand_listedInOrderWithRoundTrips() {
              QStringLiteral("Time-out"));
     QCOMPARE(model->index(5, kvr::CommandLogModel::RoundTripColumn).data().toString(),
              QStringLiteral("5000.0"));
+}
+
+// The dock's table is made at its first showing, from the log as it is then: what was sent while
+// nobody looked is there at once, and the view is at its newest row.
+void TestCommandLogDock::commandsWhileHidden_listedAtTheFirstShowing() {
+    WindowRig rig;
+    rig.window.show();
+    choose50PercentWindow(rig);
+    for (int i = 0; i < 20; ++i) {
+        rig.controller.channel.SendCommand("GS10");
+    }
+    QCoreApplication::processEvents();
+    viewCommandLog(rig)->trigger();
+    auto* view = rig.find<QTableView>("CommandLogView");
+    QVERIFY(view != nullptr);
+    QCOMPARE(rowsOf(view->model()).mid(0, 2),
+             (QStringList{"Sent|NormalGS\\r|", "Reply|OK\\r\\n|0.0"}));
+    QCOMPARE(view->model()->rowCount(), 44);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
 }
 
 void TestCommandLogDock::copy_putsSelectedRowsOnClipboard() {
