@@ -89,7 +89,8 @@ bool LazyPage::eventFilter(QObject* watched, QEvent* event) {
     // the hidden page only after this event: this is the last moment the focus is seen there.
     if (event->type() == QEvent::Hide && !m_focusOnArrival.isEmpty()) {
         const QWidget* focus = QApplication::focusWidget();
-        if (focus != nullptr && static_cast<QWidget*>(watched)->isAncestorOf(focus)) {
+        const auto* sibling = qobject_cast<QWidget*>(watched);
+        if (focus != nullptr && sibling != nullptr && sibling->isAncestorOf(focus)) {
             m_focusLeavingSibling = true;
             // Good for the switch under way only: its showing of this page follows at once.
             QTimer::singleShot(0, this, [this] { m_focusLeavingSibling = false; });
@@ -105,7 +106,7 @@ void LazyPage::giveFocusIfArriving() {
     if (!m_focusLeavingSibling && window()->isActiveWindow()) {
         return;
     }
-    QWidget* target = m_page->findChild<QWidget*>(m_focusOnArrival);
+    auto* target = m_page->findChild<QWidget*>(m_focusOnArrival);
     forgetFocusRequest();
     if (target != nullptr) {
         target->setFocus();
