@@ -71,9 +71,13 @@ QStringList WindowSocketFolder::socketPaths() const {
     }
     const QDir folder(m_path);
     QStringList paths;
-    for (const QString& name :
-         folder.entryList({kSocketPrefix + QLatin1Char('*')}, QDir::System, QDir::Name)) {
-        paths.append(folder.filePath(name));
+    // The prefix is compared here rather than given as a name filter, which the folder listing
+    // would compile into a regular expression at every start of the window and of the ctl. Name
+    // filters match regardless of case, and so does this.
+    for (const QString& name : folder.entryList(QDir::System, QDir::Name)) {
+        if (name.startsWith(kSocketPrefix, Qt::CaseInsensitive)) {
+            paths.append(folder.filePath(name));
+        }
     }
     return paths;
 }

@@ -186,6 +186,8 @@ void TestRemoteProtocol::socketFolder_isTheUsersAlone() {
     QFile stray(QDir(folder.path()).filePath("window-notes"));
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.close();
+    QLocalServer otherSocket;
+    QVERIFY(otherSocket.listen(QDir(folder.path()).filePath("notes-78")));
     QCOMPARE(folder.socketPaths(), QStringList{folder.socketPath(77)});
 
     // A folder left open to others, by hand or by an older program: its sockets could be anyone's,
