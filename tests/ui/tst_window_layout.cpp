@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,6 +67,8 @@ void TestWindowLayout::placeAndDock_rememberedAcrossRestart() {
         QCOMPARE(window.pos(), place);
         QCOMPARE(window.dockWidgetArea(window.commandLogDock()), Qt::RightDockWidgetArea);
         QVERIFY(window.commandLogDock()->isVisible());
+        // Shown by the restored layout, the dock has its table, built before it was shown.
+        QVERIFY(window.commandLogDock()->findChild<QTableView*>("CommandLogView") != nullptr);
         // Hidden again from the View menu: the next start follows that, not the older layout.
         window.commandLogDock()->toggleViewAction()->trigger();
     });
