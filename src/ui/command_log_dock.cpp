@@ -80,7 +80,7 @@ void CommandLogDock::setVisible(bool visible) {
 }
 
 void CommandLogDock::buildContent() {
-    m_model = new CommandLogModel(m_log, this);
+    auto* model = new CommandLogModel(m_log, this);
     m_view = new CommandLogView(this);
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
@@ -88,7 +88,7 @@ void CommandLogDock::buildContent() {
 
     m_view->setObjectName(QStringLiteral("CommandLogView"));
     m_view->setAccessibleName(QString::fromLatin1(kTitle));
-    m_view->setModel(m_model);
+    m_view->setModel(model);
     m_view->setColumnWidth(CommandLogModel::TimeColumn, 80);
     m_view->setColumnWidth(CommandLogModel::DirectionColumn, 80);
     m_view->setColumnWidth(CommandLogModel::RoundTripColumn, 110);
@@ -119,7 +119,7 @@ void CommandLogDock::buildContent() {
     QScrollBar* bar = m_view->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this,
             [this, bar](int value) { m_atEnd = value >= bar->maximum(); });
-    connect(m_model, &CommandLogModel::rowsAppended, this, &CommandLogDock::followNewRows);
+    connect(model, &CommandLogModel::rowsAppended, this, &CommandLogDock::followNewRows);
 }
 
 void CommandLogDock::showEvent(QShowEvent* event) {

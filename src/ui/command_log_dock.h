@@ -14,7 +14,6 @@ QT_END_NAMESPACE
 namespace kvr {
 
 class CommandLog;
-class CommandLogModel;
 
 // The log's table; Edit > Copy and Select All act on it when it has the focus.
 class CommandLogView final : public QTableView {
@@ -50,7 +49,6 @@ private:
 
     CommandLog& m_log;
     std::function<void()> m_saveLog;
-    CommandLogModel* m_model = nullptr;
     CommandLogView* m_view = nullptr;
     bool m_atEnd = true;
 };
