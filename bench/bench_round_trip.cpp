@@ -57,8 +57,6 @@ constexpr int kHdrWarmUp = 5;
 constexpr int kHdrClicks = 60;
 constexpr double kHdrRatioTarget = 1.25;
 constexpr auto kRawTimeout = std::chrono::milliseconds(2000);
-constexpr int kHdrTabIndex = 1;
-constexpr int kAnalyzerTabIndex = 2;
 // A run through the analyzer core alone, and clicked in the window with its repaint at each step.
 constexpr double kCoreRunTarget = 1.25;
 constexpr double kWindowRunTarget = 1.5;
@@ -249,8 +247,8 @@ bool measureHdrClick() {
     // The HDR tab's page is built when the tab is first chosen; the first tab is shown again
     // afterwards, so that the figure stays comparable with those measured before pages were built
     // late.
-    window.tabs()->setCurrentIndex(kHdrTabIndex);
-    window.tabs()->setCurrentIndex(0);
+    window.tabs()->setCurrentIndex(kvr::MainWindow::HdrTab);
+    window.tabs()->setCurrentIndex(kvr::MainWindow::UserValuesTab);
     auto* off = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(0)"));
     auto* hdr10 = window.findChild<QRadioButton*>(QStringLiteral("HDR_RB(1)"));
     if (!controller.channel.Authorized() || off == nullptr || hdr10 == nullptr) {
@@ -458,7 +456,7 @@ bool measureAnalyzerRuns() {
     window.show();
     controller.start();
     // The tab is chosen before its widgets are looked for: a tab not shown yet has none.
-    window.tabs()->setCurrentIndex(kAnalyzerTabIndex);
+    window.tabs()->setCurrentIndex(kvr::MainWindow::AnalyzerTab);
     auto* grayscaleButton = window.findChild<QPushButton*>(QStringLiteral("AnzGrayscale_BB"));
     auto* colorsButton = window.findChild<QPushButton*>(QStringLiteral("AnzColors_BB"));
     auto* chart = window.findChild<QWidget*>(QStringLiteral("RunChart"));

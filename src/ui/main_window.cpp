@@ -82,7 +82,7 @@ void MainWindow::buildContent() {
     m_tabs->addTab(buildUserValuesPage(m_controller.userLevels, m_controller.history, factory),
                    QString::fromLatin1(texts::kTabUserValues));
     markStartupPhase("tab User Values");
-    // The other tabs are built when first shown.
+    // The other tabs are built when first shown. Added in the order of Tab.
     m_tabs->addTab(new LazyPage([this, factory] {
                        return buildHdrPage(m_controller.hdr, m_controller.state, factory);
                    }),
@@ -102,7 +102,7 @@ void MainWindow::buildContent() {
         usb->focusOnArrival(QString::fromLatin1(kCommandFieldName));
     }));
     markStartupPhase("tab USB");
-    m_tabs->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(UserValuesTab);
     // Built as the tab is chosen, shown or not: a hidden window's tabs are chosen too.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (auto* lazy = qobject_cast<LazyPage*>(m_tabs->widget(index))) {

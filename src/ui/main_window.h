@@ -26,6 +26,8 @@ class MainWindow final : public QMainWindow {
 public:
     static constexpr int kContentWidth = 832;
     static constexpr int kContentHeight = 600;
+    // The tabs, left to right, by their index.
+    enum Tab : int { UserValuesTab, HdrTab, AnalyzerTab, UsbTab };
 
     explicit MainWindow(Controller& controller, QWidget* parent = nullptr);
 

@@ -29,7 +29,6 @@
 #include "support/window_on_emulator.h"
 
 using kvr::test::EmulatorProcess;
-using kvr::test::kUsbTab;
 using kvr::test::qs;
 using kvr::test::qsList;
 
@@ -217,7 +216,7 @@ void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects() {
             break;
         case Scenario::Hdr10Set1:
             steps.push_back([&] {
-                window.tabs()->setCurrentIndex(1);
+                window.tabs()->setCurrentIndex(kvr::MainWindow::HdrTab);
                 button("HDR_RB(1)")->click();
             });
             break;
@@ -231,14 +230,14 @@ void TestFaultsE2e::unitFault_windowResponsiveAndTruthfulThenReconnects() {
             break;
         case Scenario::GrayscaleRun:
             steps.push_back([&] {
-                window.tabs()->setCurrentIndex(2);
+                window.tabs()->setCurrentIndex(kvr::MainWindow::AnalyzerTab);
                 button("AnzGrayscale_BB")->click();
             });
             break;
     }
     steps.push_back([&] {
         // The user goes to the USB tab to read the reply area and reconnect.
-        program.showTab(kUsbTab);
+        program.showTab(kvr::MainWindow::UsbTab);
         connectedAfter = program.label("Connected_Text");
         rxTextAfter = window.findChild<QPlainTextEdit*>("RxText")->toPlainText();
         messagesAfter = qsList(program.dialogs.messages);

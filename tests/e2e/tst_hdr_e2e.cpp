@@ -15,7 +15,6 @@
 #include "support/window_on_emulator.h"
 
 using kvr::test::EmulatorProcess;
-using kvr::test::kUsbTab;
 using kvr::test::qsList;
 using kvr::test::WindowOnEmulator;
 
@@ -35,7 +34,7 @@ void TestHdrE2e::hdr10Set1Click_reachesUnitWithDefaults() {
     auto& window = program.window;
     QVERIFY(program.controller.channel.Authorized());
 
-    window.tabs()->setCurrentIndex(1);
+    window.tabs()->setCurrentIndex(kvr::MainWindow::HdrTab);
     auto* hdr10 = program.find<QRadioButton>("HDR_RB(1)");
     QVERIFY(hdr10 != nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -59,7 +58,7 @@ void TestHdrE2e::hdr10Set1Click_withUnitSymbolTyped_sendsNothingAndNamesField() 
     WindowOnEmulator program(emulator.devicePath(), preferences.path());
     auto& window = program.window;
     QVERIFY(program.controller.channel.Authorized());
-    window.tabs()->setCurrentIndex(1);
+    window.tabs()->setCurrentIndex(kvr::MainWindow::HdrTab);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     // A unit symbol as a user types it: "²" is not ASCII, and the unit reads ASCII only.
@@ -73,7 +72,7 @@ void TestHdrE2e::hdr10Set1Click_withUnitSymbolTyped_sendsNothingAndNamesField() 
     QTest::mouseClick(hdr10, Qt::LeftButton, {}, QPoint(6, hdr10->height() / 2));
 
     QCOMPARE(qsList(emulator.transcript()), (QStringList{"ver?", "ver?", "Model?"}));
-    program.showTab(kUsbTab);
+    program.showTab(kvr::MainWindow::UsbTab);
     QCOMPARE(program.find<QPlainTextEdit>("RxText")->toPlainText(),
              QStringLiteral("HDR10_1 was not sent: its Max L field holds a control character or a "
                             "character outside ASCII."));

@@ -71,7 +71,7 @@ void TestSignalWindowE2e::
     QTemporaryDir preferences;
     Program program(emulator.devicePath(), preferences.path());
     QVERIFY(program.controller.channel.Authorized());
-    program.showTab(2);
+    program.showTab(kvr::MainWindow::AnalyzerTab);
     // The analyzer tab as it starts: "Standard" range, "Video" values, the box clear.
     QCOMPARE(program.checkedIn("GroupBox14"), QString("Standard"));
     QCOMPARE(program.checkedIn("GroupBox13"), QString("Video"));

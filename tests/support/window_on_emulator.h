@@ -17,9 +17,6 @@
 
 namespace kvr::test {
 
-// The USB tab, with the reply area and the connection's controls.
-constexpr int kUsbTab = 3;
-
 struct WindowOnEmulator : ControllerOnEmulator {
     WindowOnEmulator(const std::string& devicePath, const QString& preferencesFolder)
         : ControllerOnEmulator(devicePath, preferencesFolder), window(controller) {

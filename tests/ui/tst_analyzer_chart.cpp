@@ -36,8 +36,6 @@ using namespace kvr::test;
 
 namespace {
 
-constexpr int kAnalyzerTab = 2;
-
 // Counts the window's synchronous repaints and the chart's paints while a run goes on.
 class PaintCounter : public QObject {
 public:
@@ -68,7 +66,7 @@ struct ChartRig : WindowRig {
         unit.replies["@Cval?"] = "100 101 102\r\nOK\r\n";
         window.show();
         if (tab == Tab::Analyzer) {
-            showTab(kAnalyzerTab);
+            showTab(kvr::MainWindow::AnalyzerTab);
         }
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
@@ -217,7 +215,7 @@ void TestAnalyzerChart::analyzerTab_builtWhenFirstChosen_showsWhatHappenedBefore
     panel.AnzGrayscale_BB.click();
     QApplication::processEvents();
 
-    rig.showTab(kAnalyzerTab);
+    rig.showTab(kvr::MainWindow::AnalyzerTab);
     QVERIFY(rig.chart() != nullptr);
     QCOMPARE(rig.linePoints(0), 11);
     QCOMPARE(seriesNames(rig.qchart()), (QStringList{"Green", "Blue", "Red", "Zero"}));

@@ -14,10 +14,6 @@
 using namespace kvr;
 using namespace kvr::test;
 
-namespace {
-constexpr int kAnalyzerTab = 2;
-}  // namespace
-
 class TestAnalyzerTab : public QObject {
     Q_OBJECT
 
@@ -28,7 +24,7 @@ private slots:
 
 void TestAnalyzerTab::usbValues_lockedUntilTheBoxIsTicked() {
     WindowRig rig;
-    rig.showTab(kAnalyzerTab);
+    rig.showTab(kvr::MainWindow::AnalyzerTab);
     rig.window.show();
     auto* rgbPc = rig.find<QRadioButton>("USBOut_RB(1)");
     auto* box = rig.find<QCheckBox>("ManualUSBOutBox");
@@ -54,7 +50,7 @@ void TestAnalyzerTab::usbValues_lockedUntilTheBoxIsTicked() {
 
 void TestAnalyzerTab::quickSetupThenGrayscale_fillTableAndTestfield() {
     WindowRig rig;
-    rig.showTab(kAnalyzerTab);
+    rig.showTab(kvr::MainWindow::AnalyzerTab);
     rig.unit.replies["@InType?"] = "RGB\r\nOK\r\n";
     rig.unit.replies["@BitDepth?"] = "12\r\nOK\r\n";
     rig.unit.replies["@Cval?"] = "2016 2016 2000\r\nOK\r\n";

@@ -63,7 +63,7 @@ void TestHistoryE2e::hostileCells_neverReachUnitAsLines() {
     QCOMPARE(qsList(emulator.transcript()),
              (QStringList{"ver?", "ver?", "Model?", "NormalGS", "UvalWindow", "50", "GSUser"}));
     QCOMPARE(list->selectionModel()->selectedRows().first().row(), 3);
-    program.showTab(kUsbTab);
+    program.showTab(MainWindow::UsbTab);
     QCOMPARE(program.find<QPlainTextEdit>("RxText")->toPlainText(),
              QStringLiteral("History row 4 was not sent: its Gray cell holds a control character "
                             "or a character outside ASCII."));

@@ -23,8 +23,6 @@ void open(QMenu* menu) {
     emit menu->aboutToShow();
 }
 
-constexpr int kAnalyzerTab = 2;
-
 QString labelText(const WindowRig& rig, const char* name) {
     auto* label = rig.find<QLabel>(name);
     return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
@@ -218,7 +216,7 @@ void TestSignalMenus::openingMenu_forces422TenBitWithoutSending() {
 
 void TestSignalMenus::eightBitWarning_showsInWarningType() {
     WindowRig rig;
-    rig.showTab(kAnalyzerTab);
+    rig.showTab(kvr::MainWindow::AnalyzerTab);
     rig.controller.analyzer.USBRes_RB.select(1);
     open(rig.menu("OutputMenu"));
     rig.item("OutputMenu", "YCbCr 4:2:2 8-bit")->trigger();

@@ -28,11 +28,6 @@
 using kvr::test::cellsOf;
 using kvr::test::WindowRig;
 
-namespace {
-constexpr int kAnalyzerTab = 2;
-constexpr int kUsbTab = 3;
-}  // namespace
-
 class TestWindowActions : public QObject {
     Q_OBJECT
 
@@ -106,7 +101,7 @@ void TestWindowActions::radioClick_runsHandlerOnce() {
 
 void TestWindowActions::checkBoxClick_goesThroughModel() {
     WindowRig rig;
-    rig.showTab(kAnalyzerTab);
+    rig.showTab(kvr::MainWindow::AnalyzerTab);
     auto& manual = rig.controller.analyzer.ManualUSBOutBox;
     QList<bool> runs;
     manual.setHandler([&runs](bool on) { runs.append(on); });
@@ -148,7 +143,7 @@ void TestWindowActions::deleteAll_answeredDeleteAll_emptiesList() {
 
 void TestWindowActions::popupChoice_runsHandler() {
     WindowRig rig;
-    rig.showTab(kUsbTab);
+    rig.showTab(kvr::MainWindow::UsbTab);
     auto* bauds = rig.find<QComboBox>("BaudPopup");
     rig.port.events.clear();
     // What the toolkit does when the user picks a row: the row becomes current, then the pick is
@@ -225,7 +220,7 @@ void TestWindowActions::textField_andModel_mirrorEachOther() {
 
 void TestWindowActions::commandField_returnSendsTypedCommand() {
     WindowRig rig;
-    rig.showTab(kUsbTab);
+    rig.showTab(kvr::MainWindow::UsbTab);
     auto* command = rig.find<QLineEdit>("TxText");
     QTest::keyClicks(command, QStringLiteral("id?"));
     QTest::keyClick(command, Qt::Key_Return);
@@ -317,7 +312,7 @@ void TestWindowActions::editMenu_actsOnFocusedField() {
 
 void TestWindowActions::escape_pressesIdentityButton() {
     WindowRig rig;
-    rig.showTab(kUsbTab);
+    rig.showTab(kvr::MainWindow::UsbTab);
     rig.window.show();
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
@@ -330,7 +325,7 @@ void TestWindowActions::escape_pressesIdentityButton() {
 
 void TestWindowActions::tabKey_walksUsbTabInReadingOrder() {
     WindowRig rig;
-    rig.showTab(kUsbTab);
+    rig.showTab(kvr::MainWindow::UsbTab);
     rig.window.show();
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
@@ -352,8 +347,8 @@ void TestWindowActions::tabKey_walksUsbTabInReadingOrder() {
 // Tab key still meets the pages' widgets tab by tab, as it does for pages built at the start.
 void TestWindowActions::focusChain_meetsPagesBuiltLateInTheTabsOrder() {
     WindowRig rig;
-    rig.showTab(kAnalyzerTab);
-    rig.showTab(1);
+    rig.showTab(kvr::MainWindow::AnalyzerTab);
+    rig.showTab(kvr::MainWindow::HdrTab);
     QTabWidget* tabs = rig.window.tabs();
     QList<int> pageOfEach;
     for (QWidget* w = rig.window.nextInFocusChain(); w != &rig.window; w = w->nextInFocusChain()) {
@@ -363,7 +358,8 @@ void TestWindowActions::focusChain_meetsPagesBuiltLateInTheTabsOrder() {
             }
         }
     }
-    QVERIFY(pageOfEach.contains(1) && pageOfEach.contains(kAnalyzerTab));
+    QVERIFY(pageOfEach.contains(kvr::MainWindow::HdrTab) &&
+            pageOfEach.contains(kvr::MainWindow::AnalyzerTab));
     QVERIFY2(std::is_sorted(pageOfEach.begin(), pageOfEach.end()),
              qPrintable(QStringLiteral("pages in the focus chain: ") + [&] {
                  QStringList pages;
@@ -404,12 +400,12 @@ void TestWindowActions::usbTab_reachedFromAPage_focusesWhereTheScanPutIt() {
     QTRY_COMPARE(QApplication::focusWidget(), gray);
     if (byClick) {
         QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kUsbTab).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kvr::MainWindow::UsbTab).center());
     } else {
         // Ctrl+Shift+Tab from the first tab goes round to the last, the USB tab.
         QTest::keyClick(gray, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
     }
-    QCOMPARE(tabs->currentIndex(), kUsbTab);
+    QCOMPARE(tabs->currentIndex(), kvr::MainWindow::UsbTab);
     QVERIFY(QApplication::focusWidget() != nullptr);
     QCOMPARE(QApplication::focusWidget()->objectName(), focusedOnUsbTab);
 }
@@ -431,14 +427,14 @@ void TestWindowActions::usbTab_clickedFromTheTabBar_keepsTheScansFocusForLater()
     rig.window.show();
     rig.controller.link.TxText.requestFocus();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kUsbTab).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kvr::MainWindow::UsbTab).center());
     QCOMPARE(QApplication::focusWidget(), bar);
     if (userWentIntoThePage) {
         rig.find<QComboBox>("PortPopup")->setFocus();
     }
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     rig.find<QLineEdit>("Gray_TF")->setFocus();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kUsbTab).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(kvr::MainWindow::UsbTab).center());
     QVERIFY(QApplication::focusWidget() != nullptr);
     QCOMPARE(QApplication::focusWidget()->objectName(), focusedOnReturn);
 }
