@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "link/qt/cpu_placement.h"
 #include "link/qt/qt_port_probes.h"
 
 namespace kvr {
@@ -70,7 +71,11 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
       m_port(std::make_unique<QSerialPort>()) {
     if (m_systemPorts == SystemPorts::Enumerate) {
         // Listing the system's ports reads through the device tree, which takes a while.
-        m_firstSystemPorts = std::async(std::launch::async, &QtSerialPortBinding::listSystemPorts);
+        // Off the window's CPU, which is busy building the window meanwhile.
+        m_firstSystemPorts = std::async(std::launch::async, [creatorCpu = currentCpu()] {
+            leaveCpu(creatorCpu);
+            return listSystemPorts();
+        });
     }
     m_port->setReadBufferSize(kQtReadBuffer);
     applySettings();
