@@ -6,8 +6,8 @@ namespace kvr {
 int currentCpu();
 
 // Moves the calling thread off `cpu` to another CPU it is allowed, then allows it every CPU it had
-// again, so that the scheduler stays free to move it later. Nothing happens when `cpu` is -1 or
-// the thread is allowed no other CPU.
+// again, so that the scheduler stays free to move it later. Nothing happens when `cpu` is -1, is
+// not one the thread is allowed, or is the only one.
 //
 // For background work started by a busy thread: Linux starts a new thread on its creator's CPU
 // and does not move it while both are warm there, so the two take turns on that CPU while another

@@ -71,7 +71,7 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
       m_port(std::make_unique<QSerialPort>()) {
     if (m_systemPorts == SystemPorts::Enumerate) {
         // Listing the system's ports reads through the device tree, which takes a while.
-        // Off the window's CPU, which is busy building the window meanwhile.
+        // Off its creator's CPU, which goes on starting the program meanwhile.
         m_firstSystemPorts = std::async(std::launch::async, [creatorCpu = currentCpu()] {
             leaveCpu(creatorCpu);
             return listSystemPorts();
