@@ -27,13 +27,16 @@ double number(const QXmlStreamAttributes& attributes, const char* name, double f
     if (text.isNull()) {
         return fallback;
     }
-    QString digits = text.trimmed().toString();
-    if (separator == Separator::PointOrComma && digits.count(QLatin1Char(',')) == 1 &&
-        !digits.contains(QLatin1Char('.'))) {
-        digits.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
+    const QStringView trimmed = text.trimmed();
     bool ok = false;
-    const double value = digits.toDouble(&ok);
+    double value = 0.0;
+    if (separator == Separator::PointOrComma && trimmed.count(QLatin1Char(',')) == 1 &&
+        !trimmed.contains(QLatin1Char('.'))) {
+        value = trimmed.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    } else {
+        // Read in place; only a decimal comma needs a copy.
+        value = trimmed.toDouble(&ok);
+    }
     if (!ok || !std::isfinite(value)) {
         if (!refusal) {
             refusal = Refusal{"the attribute " + std::string(name) + " is not a number (\"" +
@@ -78,7 +81,11 @@ double PatchGeometry::area() const {
 }
 
 PatchRead readPatch(std::string_view xml) {
-    QXmlStreamReader reader(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    // One reader for every message, given back in its first state each time: building a reader
+    // for each message took about a sixth of the time of reading it.
+    thread_local QXmlStreamReader reader;
+    reader.clear();
+    reader.addData(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
     Patch patch;
     bool haveColor = false;
     bool haveCalibration = false;

@@ -190,6 +190,11 @@ void TestPatchMessage::readPatch_badInput_refusedWithReason() {
     const PatchRead read = readPatch(view(xml));
     QVERIFY(!read.patch.has_value());
     QVERIFY2(qs(read.problem).contains(reasonContains), read.problem.c_str());
+    // The message after a refused one reads as if it came first, and the next row's refused
+    // message comes after this one.
+    const PatchRead next = readPatch(view(kPlain));
+    QVERIFY2(next.patch.has_value(), next.problem.c_str());
+    QCOMPARE(next.patch->color.red, 940);
 }
 
 void TestPatchMessage::readPatch_unknownElementsAndAttributes_ignored() {
