@@ -28,15 +28,14 @@ double number(const QXmlStreamAttributes& attributes, const char* name, double f
         return fallback;
     }
     const QStringView trimmed = text.trimmed();
+    const bool decimalComma = separator == Separator::PointOrComma &&
+                              trimmed.count(QLatin1Char(',')) == 1 &&
+                              !trimmed.contains(QLatin1Char('.'));
     bool ok = false;
-    double value = 0.0;
-    if (separator == Separator::PointOrComma && trimmed.count(QLatin1Char(',')) == 1 &&
-        !trimmed.contains(QLatin1Char('.'))) {
-        value = trimmed.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    } else {
-        // Read in place; only a decimal comma needs a copy.
-        value = trimmed.toDouble(&ok);
-    }
+    // Read in place; only a decimal comma needs a copy.
+    const double value =
+        decimalComma ? trimmed.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+                     : trimmed.toDouble(&ok);
     if (!ok || !std::isfinite(value)) {
         if (!refusal) {
             refusal = Refusal{"the attribute " + std::string(name) + " is not a number (\"" +
