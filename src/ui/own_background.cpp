@@ -1,29 +1,81 @@
 #include "own_background.h"
 
+#include <cmath>
+
 #include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace kvr {
 
 namespace {
 
+// What the field's panel was drawn from: the same inputs draw the same pixels.
+struct PanelInputs {
+    QRect rect;
+    QStyle::State state;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    qint64 palette = 0;
+    int lineWidth = 0;
+    int midLineWidth = 0;
+    int features = 0;
+
+    static PanelInputs of(const QStyleOption& option) {
+        PanelInputs inputs{option.rect, option.state, option.direction, option.palette.cacheKey()};
+        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(&option)) {
+            inputs.lineWidth = frame->lineWidth;
+            inputs.midLineWidth = frame->midLineWidth;
+            inputs.features = static_cast<int>(frame->features);
+        }
+        return inputs;
+    }
+
+    bool operator==(const PanelInputs&) const = default;
+};
+
 class BackgroundUnderWidget final : public QObject {
 public:
     explicit BackgroundUnderWidget(QWidget* widget) : QObject(widget), m_widget(widget) {}
 
+    const QWidget* widget() const { return m_widget; }
+
+    // What the widget's ancestors paint under it, taken at its first paint after a change.
+    const QImage& under() {
+        if (m_under.isNull()) {
+            m_under = takeWhatLiesUnder();
+        }
+        return m_under;
+    }
+
+    // What lies under the widget with its panel drawn on it by `drawPanel`, kept while the
+    // panel's inputs stay the same.
+    template <typename DrawPanel>
+    const QImage& underWithPanel(const QStyleOption& option, DrawPanel drawPanel) {
+        const PanelInputs inputs = PanelInputs::of(option);
+        if (m_withPanel.isNull() || !(inputs == m_panelInputs)) {
+            m_withPanel = under().copy();
+            QPainter painter(&m_withPanel);
+            drawPanel(painter);
+            m_panelInputs = inputs;
+        }
+        return m_withPanel;
+    }
+
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         switch (event->type()) {
-            case QEvent::Paint: {
-                if (m_under.isNull()) {
-                    m_under = takeWhatLiesUnder();
+            case QEvent::Paint:
+                // Once the panel is on the picture, the panel's drawing puts all of it down.
+                if (m_withPanel.isNull()) {
+                    QPainter painter(m_widget);
+                    painter.drawImage(0, 0, under());
                 }
-                QPainter painter(m_widget);
-                painter.drawImage(0, 0, m_under);
                 break;
-            }
             case QEvent::Move:
             case QEvent::Resize:
             case QEvent::Show:
@@ -33,6 +85,7 @@ protected:
             case QEvent::EnabledChange:
             case QEvent::ActivationChange:
                 m_under = QImage();
+                m_withPanel = QImage();
                 break;
             default:
                 break;
@@ -67,13 +120,65 @@ private:
 
     QWidget* m_widget;
     QImage m_under;
+    QImage m_withPanel;
+    PanelInputs m_panelInputs;
+};
+
+// The widget's own style, but its line-edit panel (the frame with its antialiased rounded corners,
+// most of a repaint's time) is drawn once onto the picture of what lies under the field and put
+// down whole after that. The picture covers the whole field, as the paint event's first drawing
+// does, so the pixels are those the panel drawn over the field's background gives.
+class PanelOnceStyle final : public QProxyStyle {
+public:
+    PanelOnceStyle(QStyle* base, BackgroundUnderWidget& background)
+        : QProxyStyle(base), m_background(&background) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_PanelLineEdit || m_background.isNull() ||
+            widget != m_background->widget()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (!drawsAsOnTheField(*painter, *widget)) {
+            // What lies under the field may not have been put down for this paint.
+            painter->drawImage(0, 0, m_background->under());
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->drawImage(0, 0, m_background->underWithPanel(*option, [&](QPainter& onPicture) {
+            QProxyStyle::drawPrimitive(element, option, &onPicture, widget);
+        }));
+    }
+
+private:
+    // The picture holds the field's pixels one for one: a painter that scales, turns or shifts
+    // them by part of a pixel, or paints at another pixel ratio, draws the panel itself.
+    static bool drawsAsOnTheField(const QPainter& painter, const QWidget& widget) {
+        const QTransform transform = painter.deviceTransform();
+        const bool wholePixels = std::floor(transform.dx()) == transform.dx() &&
+                                 std::floor(transform.dy()) == transform.dy();
+        return transform.type() <= QTransform::TxTranslate && wholePixels &&
+               painter.device() != nullptr &&
+               painter.device()->devicePixelRatioF() == widget.devicePixelRatioF();
+    }
+
+    QPointer<BackgroundUnderWidget> m_background;
 };
 
 }  // namespace
 
 void paintOwnBackground(QWidget* widget) {
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
-    widget->installEventFilter(new BackgroundUnderWidget(widget));
+    auto* background = new BackgroundUnderWidget(widget);
+    widget->installEventFilter(background);
+    // A fresh instance of the widget's style to stand behind the proxy, which owns it; a style
+    // that cannot be made again leaves the panel drawn at every repaint.
+    if (QStyle* base = QStyleFactory::create(widget->style()->name())) {
+        auto* style = new PanelOnceStyle(base, *background);
+        style->setParent(widget);
+        widget->setStyle(style);
+    }
 }
 
 }  // namespace kvr

@@ -5,7 +5,9 @@
 // testfield is repainted synchronously at every step of a run; with this it keeps a picture of what
 // its ancestors paint under it, drawn by their own painting and taken again whenever its place or
 // look may have changed, and puts that picture down before it paints, so that each repaint is the
-// field's alone. The pixels are the same as before.
+// field's alone. A line edit's frame, which its style draws with antialiased rounded corners at
+// every paint, is drawn once onto that picture and put down with it while what it is drawn from
+// stays the same; only the text is drawn anew. The pixels are the same as before.
 #pragma once
 
 class QWidget;

@@ -1,10 +1,12 @@
 // A widget repainted synchronously at each step of a run (the analyzer's testfield) is painted
-// alone: the widgets under it are not painted again, and a result table changed by the same steps
-// waits for the next turn of the event loop. What the window shows stays the same, pixel for pixel.
+// alone: the widgets under it are not painted again, its frame is put down as a picture instead of
+// being drawn again, and a result table changed by the same steps waits for the next turn of the
+// event loop. What the window shows stays the same, pixel for pixel.
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPaintEngine>
 #include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -58,6 +60,69 @@ struct FieldWindow {
     }
 };
 
+// Counts what a painter puts on it: pictures, shapes and lines, and text.
+class CountingEngine final : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice* /*device*/) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& /*state*/) override {}
+    Type type() const override { return QPaintEngine::User; }
+
+    void drawPixmap(const QRectF& /*r*/, const QPixmap& /*pm*/, const QRectF& /*sr*/) override {
+        ++pictures;
+    }
+    void drawImage(const QRectF& /*r*/, const QImage& /*pm*/, const QRectF& /*sr*/,
+                   Qt::ImageConversionFlags /*flags*/) override {
+        ++pictures;
+    }
+    void drawPath(const QPainterPath& /*path*/) override { ++shapes; }
+    void drawPolygon(const QPointF* /*points*/, int /*pointCount*/,
+                     PolygonDrawMode /*mode*/) override {
+        ++shapes;
+    }
+    void drawLines(const QLineF* /*lines*/, int /*lineCount*/) override { ++shapes; }
+    void drawRects(const QRectF* /*rects*/, int /*rectCount*/) override { ++shapes; }
+    void drawTextItem(const QPointF& /*p*/, const QTextItem& /*textItem*/) override { ++texts; }
+
+    int pictures = 0;
+    int shapes = 0;
+    int texts = 0;
+};
+
+class CountingDevice final : public QPaintDevice {
+public:
+    explicit CountingDevice(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable CountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+                return m_size.width();
+            case PdmHeight:
+                return m_size.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize m_size;
+};
+
 }  // namespace
 
 class TestStepRepaint : public QObject {
@@ -65,6 +130,7 @@ class TestStepRepaint : public QObject {
 
 private slots:
     void ownBackground_fieldRepaintsAlone_samePixels();
+    void ownBackground_frameIsPutDownAsAPicture();
     void listChanges_paintedAtNextTurn();
 };
 
@@ -85,6 +151,7 @@ void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
             w->field->setText(QStringLiteral("940 %1 512").arg(step * 73));
             w->field->repaint();
         }
+        QCOMPARE(onScreen(alone.window), onScreen(plain.window));
         if (step == 6) {
             // The field moves down, its size kept: what lies under its new place is taken again.
             for (FieldWindow* w : {&plain, &alone}) {
@@ -95,6 +162,14 @@ void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
             }
             QCoreApplication::processEvents();
         }
+        if (step == 9 || step == 10) {
+            // The frame taken away and given back, the field's size and place kept: no event says
+            // that the frame changed, and the picture of the frame follows all the same.
+            for (FieldWindow* w : {&plain, &alone}) {
+                w->field->setFixedHeight(w->field->height());
+                w->field->setFrame(step == 10);
+            }
+        }
         if (step == 7) {
             // From here on every step is a plain repaint (the field's picture of what lies under
             // it is taken by rendering the page once, at the first paint after the move).
@@ -104,8 +179,30 @@ void TestStepRepaint::ownBackground_fieldRepaintsAlone_samePixels() {
     }
     QVERIFY2(plainPage.count > 0, "a plain field repaints the widgets under it");
     QCOMPARE(alonePage.count, 0);
-    QCOMPARE(onScreen(alone.window), onScreen(plain.window));
     QCOMPARE(alone.window.grab().toImage(), plain.window.grab().toImage());
+}
+
+void TestStepRepaint::ownBackground_frameIsPutDownAsAPicture() {
+    FieldWindow window;
+    kvr::paintOwnBackground(window.field);
+    window.field->setText(QStringLiteral("940 64 512"));
+    QVERIFY(QTest::qWaitForWindowExposed(&window.window));
+    QCoreApplication::processEvents();
+
+    CountingDevice device(window.field->size());
+    window.field->render(&device);
+    QVERIFY2(device.engine.texts > 0, "the field painted its text on the device");
+    QVERIFY(device.engine.pictures > 0);
+    // The frame's rounded outline, its shadow line and its filled inside are not drawn anew.
+    QCOMPARE(device.engine.shapes, 0);
+
+    // A plain field draws them.
+    QLineEdit plain;
+    plain.setText(window.field->text());
+    plain.resize(window.field->size());
+    CountingDevice plainDevice(plain.size());
+    plain.render(&plainDevice);
+    QVERIFY(plainDevice.engine.shapes > 0);
 }
 
 void TestStepRepaint::listChanges_paintedAtNextTurn() {
