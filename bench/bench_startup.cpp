@@ -1,12 +1,13 @@
 // How long the program takes from its start to a drawn window, against a bare Qt window measured
 // in the same run: both are started as processes, draw their window offscreen once, save the
-// picture read back from what it drew (the program's own windowPicture) and quit. The program is connected to an emulated unit, so its start-up includes the
-// scan, the firmware check and the preferences file; the bare window is this program itself,
-// started with --bare-window. Then, in starts of their own, where the time goes: the phases each
-// marks in the file KVR_STARTUP_TRACE names, from the process's start to its end; the bare window
-// marks the steps it shares with the program, which shows what of each step is the floor. A window
-// with a menu bar and a label is timed and traced beside them, for reference: what Qt itself costs
-// the first time a window has a menu bar and text.
+// picture read back from what it drew (the program's own windowPicture) and quit. The program is
+// connected to an emulated unit, so its start-up includes the scan, the firmware check and the
+// preferences file; the bare window is this program itself, started with --bare-window. Then, in
+// starts of their own, where the time goes: the phases each marks in the file KVR_STARTUP_TRACE
+// names, from the process's start to its end; the bare window marks the steps it shares with the
+// program, which shows what of each step is the floor. A window with a menu bar and a label is
+// timed and traced beside them, for reference: what Qt itself costs the first time a window has a
+// menu bar and text.
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int kRuns = 20;
 constexpr int kTracedRuns = 10;
+constexpr int kFaultSamplePages = 4096;
 constexpr double kRatioTarget = 1.5;
 const QString kBareWindowOption = QStringLiteral("--bare-window");
 const QString kTextWindowOption = QStringLiteral("--text-window");
@@ -189,17 +191,26 @@ int main(int argc, char** argv) {
     std::vector<double> programMs;
     std::vector<double> bareMs;
     std::vector<double> textMs;
+    std::vector<double> programFaults;
+    std::vector<double> bareFaults;
+    std::vector<double> textFaults;
+    const auto timeWithFaults = [](const QString& path, const QStringList& arguments,
+                                   const QProcessEnvironment& env, std::vector<double>& ms,
+                                   std::vector<double>& faults) {
+        const long faultsBefore = bench::endedChildrenPageFaults();
+        const double elapsed = bench::timeProcess(path, arguments, env);
+        ms.push_back(elapsed);
+        faults.push_back(static_cast<double>(bench::endedChildrenPageFaults() - faultsBefore));
+        return elapsed >= 0;
+    };
     // Alternated, so that a slower moment of the machine weighs on all alike.
     for (int run = 0; run < kRuns; ++run) {
-        const double p = bench::timeProcess(program, programArguments, programEnvironment);
-        const double b = bench::timeProcess(self, bareArguments, environment);
-        const double t = bench::timeProcess(self, textArguments, environment);
-        if (p < 0 || b < 0 || t < 0) {
+        if (!timeWithFaults(program, programArguments, programEnvironment, programMs,
+                            programFaults) ||
+            !timeWithFaults(self, bareArguments, environment, bareMs, bareFaults) ||
+            !timeWithFaults(self, textArguments, environment, textMs, textFaults)) {
             return 1;
         }
-        programMs.push_back(p);
-        bareMs.push_back(b);
-        textMs.push_back(t);
     }
     const double programMedian = bench::median(programMs);
     const double bareMedian = bench::median(bareMs);
@@ -213,6 +224,20 @@ int main(int argc, char** argv) {
         "  for reference, a Qt window with a menu bar and a label %.1f ms: the program "
         "takes %.2f times that\n",
         textMedian, programMedian / textMedian);
+    // Memory touched for the first time costs a page fault: cheap on hardware, many times dearer on
+    // a virtual machine, and the program touches more memory than the bare window.
+    const double programFaultMedian = bench::median(programFaults);
+    const double bareFaultMedian = bench::median(bareFaults);
+    const double faultUs = bench::microsecondsPerPageFault(kFaultSamplePages);
+    std::printf(
+        "  page faults, median: the program %.0f, the bare window %.0f, the window with a "
+        "menu bar %.0f\n",
+        programFaultMedian, bareFaultMedian, bench::median(textFaults));
+    std::printf(
+        "  a first touch of a fresh page takes %.2f us on this machine: the program's %.0f "
+        "faults more are about %.1f ms of its %.1f ms more than the bare window\n",
+        faultUs, programFaultMedian - bareFaultMedian,
+        (programFaultMedian - bareFaultMedian) * faultUs / 1e3, programMedian - bareMedian);
     const QString tracePath = work.filePath(QStringLiteral("trace.txt"));
     return printPhases("where the program's time goes", program, programArguments,
                        programEnvironment, tracePath) &&
