@@ -33,21 +33,19 @@ const RunLayout& layoutOf(RunKind kind) {
 }
 
 void fillGrayscaleLayout(ListBox& table) {
-    table.removeAllRows();
     std::vector<ListBox::Row> rows = headings(kGrayscaleLayout);
     for (int step = 0; step <= 10; ++step) {
         rows.push_back({std::to_string(step * 10)});
     }
-    table.appendRows(std::move(rows));
+    table.replaceAllRows(std::move(rows));
 }
 
 void fillColorsLayout(ListBox& table) {
-    table.removeAllRows();
     std::vector<ListBox::Row> rows = headings(kColorsLayout);
     for (const std::string_view colour : kColourNames) {
         rows.push_back({std::string(colour)});
     }
-    table.appendRows(std::move(rows));
+    table.replaceAllRows(std::move(rows));
 }
 
 void writeComponentHeadings(ListBox& table, const std::array<std::string_view, 3>& names) {

@@ -70,6 +70,16 @@ void ListBox::removeAllRows() {
     reset.notify();
 }
 
+void ListBox::replaceAllRows(std::vector<Row> rows) {
+    m_rows.clear();
+    m_rows.reserve(rows.size());
+    for (auto& row : rows) {
+        m_rows.push_back(fitted(std::move(row)));
+    }
+    m_selected = -1;
+    reset.notify();
+}
+
 void ListBox::moveRow(int from, int to) {
     if (from < 0 || from >= rowCount() || to < 0 || to >= rowCount() || from == to) {
         return;

@@ -28,6 +28,9 @@ public:
     void appendRows(std::vector<Row> rows);
     void removeRow(int index);
     void removeAllRows();
+    // Every row replaced at once, the selection cleared: one reset to follow, where emptying the
+    // list and appending rows would make a view follow the reset and then the insertion.
+    void replaceAllRows(std::vector<Row> rows);
     // Moves one row so that it ends up at index `to` (a drag to reorder).
     void moveRow(int from, int to);
 

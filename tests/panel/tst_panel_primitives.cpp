@@ -34,6 +34,7 @@ private slots:
     void listBox_moveRow_keepsSelectionOnItsRow_data();
     void listBox_moveRow_keepsSelectionOnItsRow();
     void listBox_removeRow_keepsSelectionOnItsRow();
+    void listBox_replaceAllRows_oneResetFittedRowsNoSelection();
     void popupList_selectOutside_leavesNoSelectionAndRunsNothing();
     void notifier_subscriptionEndsWhenReset();
     void notifier_observerRemovedDuringNotify_isNotCalled();
@@ -173,6 +174,32 @@ void TestPanelPrimitives::listBox_removeRow_keepsSelectionOnItsRow() {
     list.removeRow(2);
     QCOMPARE(list.selectedIndex(), -1);
     QCOMPARE(selections, (QList<int>{3, 2, -1}));
+}
+
+void TestPanelPrimitives::listBox_replaceAllRows_oneResetFittedRowsNoSelection() {
+    ListBox list(3);
+    list.appendRows({{"A"}, {"B"}, {"C"}});
+    list.select(2);
+    int resets = 0;
+    int insertions = 0;
+    int selections = 0;
+    auto watchResets = list.reset.connect([&] { ++resets; });
+    auto watchInsertions = list.rowsInserted.connect([&](int, int) { ++insertions; });
+    auto watchSelections = list.selectionChanged.connect([&](int) { ++selections; });
+
+    list.replaceAllRows({{"x", "1", "2", "too many"}, {"y"}});
+    QCOMPARE(resets, 1);
+    QCOMPARE(insertions, 0);
+    QCOMPARE(selections, 0);  // a reset says that everything changed, the selection too
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.selectedIndex(), -1);
+    // Cut or padded to the column count, as appended rows are.
+    QCOMPARE(list.row(0), (ListBox::Row{"x", "1", "2"}));
+    QCOMPARE(list.row(1), (ListBox::Row{"y", "", ""}));
+
+    list.replaceAllRows({});
+    QCOMPARE(resets, 2);
+    QCOMPARE(list.rowCount(), 0);
 }
 
 void TestPanelPrimitives::popupList_selectOutside_leavesNoSelectionAndRunsNothing() {
