@@ -15,13 +15,4 @@ namespace bench {
 double timeProcess(const QString& program, const QStringList& arguments,
                    const QProcessEnvironment& environment);
 
-// The minor page faults of this process's children that have ended so far: the difference across
-// a timeProcess is that process's own.
-long endedChildrenPageFaults();
-
-// Microseconds the kernel takes for a first touch of a page of fresh memory, the median over
-// `pages` pages: on a virtual machine that traps each fault to its host, many times more than on
-// the hardware.
-double microsecondsPerPageFault(int pages);
-
 }  // namespace bench

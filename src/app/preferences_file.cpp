@@ -81,8 +81,7 @@ void PreferencesFile::OpenPrefFile(ListBox& list) {
     }
     HistoryFileRead read = readHistoryFile(file);
     if (read.problem.empty()) {
-        list.removeAllRows();
-        list.appendRows(std::move(read.rows));
+        list.replaceAllRows(std::move(read.rows));
         return;
     }
 

@@ -44,9 +44,10 @@ void HistoryFiles::Load_History() {
     const auto answer =
         m_dialogs.ask(Dialogs::Icon::Caution, kAppendOrReplaceQuestion, kAppend, kReplace);
     if (answer == Dialogs::Answer::OtherButton) {
-        m_list.removeAllRows();
+        m_list.replaceAllRows(std::move(read.rows));
+    } else {
+        m_list.appendRows(std::move(read.rows));
     }
-    m_list.appendRows(std::move(read.rows));
 }
 
 }  // namespace kvr

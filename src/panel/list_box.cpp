@@ -4,9 +4,7 @@ namespace kvr {
 
 void ListBox::setColumnCount(int columnCount) {
     m_columnCount = columnCount;
-    m_rows.clear();
-    m_selected = -1;
-    reset.notify();
+    replaceAllRows({});
 }
 
 const std::string& ListBox::cell(int row, int column) const {
@@ -35,15 +33,19 @@ void ListBox::appendRow(Row row) {
     rowsInserted.notify(rowCount() - 1, rowCount() - 1);
 }
 
+void ListBox::appendFitted(std::vector<Row> rows) {
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (auto& row : rows) {
+        m_rows.push_back(fitted(std::move(row)));
+    }
+}
+
 void ListBox::appendRows(std::vector<Row> rows) {
     if (rows.empty()) {
         return;
     }
     const int first = rowCount();
-    m_rows.reserve(m_rows.size() + rows.size());
-    for (auto& row : rows) {
-        m_rows.push_back(fitted(std::move(row)));
-    }
+    appendFitted(std::move(rows));
     rowsInserted.notify(first, rowCount() - 1);
 }
 
@@ -65,17 +67,12 @@ void ListBox::removeRow(int index) {
 }
 
 void ListBox::removeAllRows() {
-    m_rows.clear();
-    m_selected = -1;
-    reset.notify();
+    replaceAllRows({});
 }
 
 void ListBox::replaceAllRows(std::vector<Row> rows) {
     m_rows.clear();
-    m_rows.reserve(rows.size());
-    for (auto& row : rows) {
-        m_rows.push_back(fitted(std::move(row)));
-    }
+    appendFitted(std::move(rows));
     m_selected = -1;
     reset.notify();
 }

@@ -47,6 +47,7 @@ public:
 
 private:
     Row fitted(Row row) const;
+    void appendFitted(std::vector<Row> rows);
 
     int m_columnCount;
     std::vector<Row> m_rows;
