@@ -29,6 +29,7 @@
 
 #include "app/startup_trace.h"
 #include "emulator_launch.h"
+#include "page_faults.h"
 #include "process_timing.h"
 #include "sample_figures.h"
 #include "ui/window_picture.h"
