@@ -44,9 +44,10 @@ public:
 
     const QWidget* widget() const { return m_widget; }
 
-    // What the widget's ancestors paint under it, taken at its first paint after a change.
+    // What the widget's ancestors paint under it, taken at its first paint after a change. A window
+    // moved onto a screen of another pixel ratio sends the widget no event that would say so.
     const QImage& under() {
-        if (m_under.isNull()) {
+        if (m_under.isNull() || m_under.devicePixelRatio() != m_widget->devicePixelRatioF()) {
             m_under = takeWhatLiesUnder();
         }
         return m_under;
@@ -57,8 +58,10 @@ public:
     template <typename DrawPanel>
     const QImage& underWithPanel(const QStyleOption& option, DrawPanel drawPanel) {
         const PanelInputs inputs = PanelInputs::of(option);
-        if (m_withPanel.isNull() || !(inputs == m_panelInputs)) {
-            m_withPanel = under().copy();
+        const QImage& base = under();
+        if (m_withPanel.isNull() || !(inputs == m_panelInputs) ||
+            m_withPanel.devicePixelRatio() != base.devicePixelRatio()) {
+            m_withPanel = base.copy();
             QPainter painter(&m_withPanel);
             drawPanel(painter);
             m_panelInputs = inputs;
@@ -152,15 +155,21 @@ public:
     }
 
 private:
-    // The picture holds the field's pixels one for one: a painter that scales, turns or shifts
-    // them by part of a pixel, or paints at another pixel ratio, draws the panel itself.
+    // The picture holds the field's pixels one for one: a painter that scales them otherwise than
+    // by the screen's pixel ratio, turns them, shifts them by part of a pixel or paints at another
+    // pixel ratio draws the panel itself, as it does where the ratio makes no whole number of
+    // pixels of the field's size.
     static bool drawsAsOnTheField(const QPainter& painter, const QWidget& widget) {
+        const qreal ratio = widget.devicePixelRatioF();
         const QTransform transform = painter.deviceTransform();
+        const bool ratioOnly = transform.type() <= QTransform::TxScale &&
+                               transform.m11() == ratio && transform.m22() == ratio;
         const bool wholePixels = std::floor(transform.dx()) == transform.dx() &&
                                  std::floor(transform.dy()) == transform.dy();
-        return transform.type() <= QTransform::TxTranslate && wholePixels &&
-               painter.device() != nullptr &&
-               painter.device()->devicePixelRatioF() == widget.devicePixelRatioF();
+        const QSizeF pixels = QSizeF(widget.size()) * ratio;
+        const bool wholeSize = pixels == QSizeF(pixels.toSize());
+        return ratioOnly && wholePixels && wholeSize && painter.device() != nullptr &&
+               painter.device()->devicePixelRatioF() == ratio;
     }
 
     QPointer<BackgroundUnderWidget> m_background;

@@ -2,6 +2,8 @@
 // alone: the widgets under it are not painted again, its frame is put down as a picture instead of
 // being drawn again, and a result table changed by the same steps waits for the next turn of the
 // event loop. What the window shows stays the same, pixel for pixel.
+#include <algorithm>
+
 #include <QEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -92,7 +94,8 @@ public:
 
 class CountingDevice final : public QPaintDevice {
 public:
-    explicit CountingDevice(QSize size) : m_size(size) {}
+    // `size` in logical pixels; the device has `ratio` times as many.
+    explicit CountingDevice(QSize size, int ratio = 1) : m_size(size * ratio), m_ratio(ratio) {}
     QPaintEngine* paintEngine() const override { return &engine; }
     mutable CountingEngine engine;
 
@@ -111,9 +114,9 @@ protected:
             case PdmDepth:
                 return 32;
             case PdmDevicePixelRatio:
-                return 1;
+                return m_ratio;
             case PdmDevicePixelRatioScaled:
-                return static_cast<int>(devicePixelRatioFScale());
+                return static_cast<int>(m_ratio * devicePixelRatioFScale());
             default:
                 return QPaintDevice::metric(metric);
         }
@@ -121,6 +124,7 @@ protected:
 
 private:
     QSize m_size;
+    int m_ratio;
 };
 
 }  // namespace
@@ -131,6 +135,7 @@ class TestStepRepaint : public QObject {
 private slots:
     void ownBackground_fieldRepaintsAlone_samePixels();
     void ownBackground_frameIsPutDownAsAPicture();
+    void ownBackground_followsTheScreensPixelRatio();
     void listChanges_paintedAtNextTurn();
 };
 
@@ -203,6 +208,56 @@ void TestStepRepaint::ownBackground_frameIsPutDownAsAPicture() {
     CountingDevice plainDevice(plain.size());
     plain.render(&plainDevice);
     QVERIFY(plainDevice.engine.shapes > 0);
+}
+
+void TestStepRepaint::ownBackground_followsTheScreensPixelRatio() {
+    FieldWindow moved;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto other = std::find_if(screens.begin(), screens.end(), [&moved](const QScreen* s) {
+        return s->devicePixelRatio() != moved.window.devicePixelRatioF();
+    });
+    if (other == screens.end()) {
+        // ctest gives this test a second screen at twice the pixels (tests/ui/two_screens.json).
+        QSKIP("needs a second screen of another pixel ratio");
+    }
+    kvr::paintOwnBackground(moved.field);
+    moved.field->setText(QStringLiteral("940 64 512"));
+    QVERIFY(QTest::qWaitForWindowExposed(&moved.window));
+    QCoreApplication::processEvents();
+
+    // Dragged onto the other screen: the field neither moves nor changes size, only its pixel
+    // ratio changes, and the pictures taken at the first screen's ratio are taken again.
+    moved.window.windowHandle()->setScreen(*other);
+    const qreal ratio = (*other)->devicePixelRatio();
+    QCOMPARE(moved.field->devicePixelRatioF(), ratio);
+    FieldWindow fresh;
+    fresh.window.windowHandle()->setScreen(*other);
+    kvr::paintOwnBackground(fresh.field);
+    fresh.field->setText(moved.field->text());
+    QCOMPARE(fresh.field->size(), moved.field->size());
+    QCOMPARE(moved.field->grab().toImage(), fresh.field->grab().toImage());
+
+    // At that ratio the frame is still put down as a picture.
+    CountingDevice device(moved.field->size(), static_cast<int>(ratio));
+    moved.field->render(&device);
+    QVERIFY(device.engine.pictures > 0);
+    QCOMPARE(device.engine.shapes, 0);
+
+    // On that screen it shows what a plain field shows.
+    FieldWindow plain;
+    plain.window.windowHandle()->setScreen(*other);
+    plain.field->setText(moved.field->text());
+    QVERIFY(QTest::qWaitForWindowExposed(&plain.window));
+    QCoreApplication::processEvents();
+    for (FieldWindow* w : {&moved, &plain}) {
+        w->window.resize(300, 150);
+    }
+    QCoreApplication::processEvents();
+    for (FieldWindow* w : {&moved, &plain}) {
+        QCOMPARE(w->window.devicePixelRatioF(), ratio);
+        w->field->repaint();
+    }
+    QCOMPARE(onScreen(moved.window), onScreen(plain.window));
 }
 
 void TestStepRepaint::listChanges_paintedAtNextTurn() {
