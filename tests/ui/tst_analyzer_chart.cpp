@@ -121,6 +121,25 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The values an axis puts its ticks and labels at, as Qt Charts places them.
+QList<double> tickValues(const QValueAxis& axis) {
+    QList<double> ticks;
+    if (axis.tickType() == QValueAxis::TicksDynamic) {
+        const double interval = axis.tickInterval();
+        const double anchor = axis.tickAnchor();
+        for (double t = anchor + std::ceil((axis.min() - anchor) / interval) * interval;
+             t <= axis.max(); t += interval) {
+            ticks << t;
+        }
+    } else {
+        const double step = (axis.max() - axis.min()) / (axis.tickCount() - 1);
+        for (int i = 0; i < axis.tickCount(); ++i) {
+            ticks << axis.min() + i * step;
+        }
+    }
+    return ticks;
+}
+
 }  // namespace
 
 class TestAnalyzerChart : public QObject {
@@ -137,6 +156,8 @@ private slots:
     void exportCommands_enabledOnceARunHasFilledTheTable();
     void exportResults_fromTheFileMenuWritesTheTable();
     void saveChart_writesAPng();
+    void valueAxis_ticksOnWholeNumbers_data();
+    void valueAxis_ticksOnWholeNumbers();
     void chartModuleUnusable_pageWorksWithoutTheChart_data();
     void chartModuleUnusable_pageWorksWithoutTheChart();
     void program_startsWithoutQtCharts();
@@ -387,6 +408,49 @@ void TestAnalyzerChart::saveChart_writesAPng() {
     // Twice the size on screen.
     QCOMPARE(picture.size(), rig.chartView()->size() * 2);
     QCOMPARE(rig.dialogs.messages, std::vector<std::string>{});
+}
+
+void TestAnalyzerChart::valueAxis_ticksOnWholeNumbers_data() {
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    // The ranges the chart's model gives: the values and zero with room around them.
+    QTest::newRow("a run of zeros") << -1.0 << 1.0;
+    QTest::newRow("deltas of one or two codes") << -2.0 << 3.0;
+    QTest::newRow("deltas of up to three codes") << -4.0 << 4.0;
+    QTest::newRow("large deltas") << -240.9 << 21.9;
+    QTest::newRow("measured, 8 bits") << 0.0 << 235.0;
+}
+
+// The value axis labels whole codes, so its ticks fall on whole numbers: a tick at 0.5 would be
+// labelled "0", beside the 0 it is not.
+void TestAnalyzerChart::valueAxis_ticksOnWholeNumbers() {
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QWidget parent;
+    const OpenedRunChartCanvas opened = makeRunChartCanvas(&parent);
+    QVERIFY2(opened.canvas != nullptr, qPrintable(opened.error));
+    RunChart chart;
+    chart.kind = RunKind::Grayscale;
+    chart.x = {"Step (%)", 0, 100};
+    chart.y = {"Delta (8-bit codes)", min, max};
+    chart.lines.push_back({"Green", {{0, min}, {100, max}}, false, {}});
+    // After a run of zeros, as a second run is drawn: the axis is fitted again to the same shape.
+    RunChart zeros = chart;
+    zeros.y = {chart.y.title, -1, 1};
+    for (const RunChart* drawn : {&zeros, &chart}) {
+        opened.canvas->draw(*drawn, RunChartCanvas::Axes::Fit);
+    }
+    const auto* view = qobject_cast<QChartView*>(opened.canvas->widget());
+    QVERIFY(view != nullptr);
+    const auto* y = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(y != nullptr);
+    QVERIFY(y->min() <= min && y->max() >= max);
+    const QList<double> ticks = tickValues(*y);
+    QVERIFY2(ticks.size() >= 3, "zero and a labelled value on either side of it");
+    QVERIFY2(ticks.size() <= 11, qPrintable(QStringLiteral("%1 labels").arg(ticks.size())));
+    for (const double tick : ticks) {
+        QVERIFY2(tick == std::round(tick), qPrintable(QStringLiteral("a tick at %1").arg(tick)));
+    }
 }
 
 void TestAnalyzerChart::chartModuleUnusable_pageWorksWithoutTheChart_data() {

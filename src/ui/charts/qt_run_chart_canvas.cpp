@@ -1,5 +1,7 @@
 #include "qt_run_chart_canvas.h"
 
+#include <cmath>
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -104,14 +106,23 @@ bool sameShape(const RunChart& a, const RunChart& b) {
     return true;
 }
 
-// Round tick values: the steps' 0 to 100 % in tens, anything else widened to nice numbers.
+// Round tick values: the steps' 0 to 100 % in tens, anything else widened to nice numbers. The
+// labels are whole codes, so the ticks fall on whole numbers: nice numbers alone would tick a run
+// of zeros, -1 to 1, at -0.5 and 0.5 too, and label both "0".
 void setAxis(QValueAxis* axis, const ChartAxis& model) {
     axis->setTitleText(toQt(model.title));
+    axis->setTickType(QValueAxis::TicksFixed);
     axis->setRange(model.min, model.max);
     if (model.min == 0 && model.max == 100) {
         axis->setTickCount(6);
-    } else {
-        axis->applyNiceNumbers();
+        return;
+    }
+    axis->applyNiceNumbers();
+    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    if (step != std::round(step)) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(std::ceil(step));
     }
 }
 
