@@ -230,6 +230,7 @@ void TestStepRepaint::ownBackground_followsTheScreensPixelRatio() {
     moved.window.windowHandle()->setScreen(*other);
     const qreal ratio = (*other)->devicePixelRatio();
     QCOMPARE(moved.field->devicePixelRatioF(), ratio);
+    // A field first painted on that screen shows what the moved one must.
     FieldWindow fresh;
     fresh.window.windowHandle()->setScreen(*other);
     kvr::paintOwnBackground(fresh.field);
