@@ -50,6 +50,7 @@ struct RunSummary {
     std::string run;
     std::optional<std::int64_t> worst;
     std::string worstWhere;  // "100, Red"
+    // Steps, as the failure message counts them: one with two deltas outside is one step outside.
     int outside = 0;
     int notMeasured = 0;
     int compared = 0;
@@ -215,6 +216,7 @@ std::string VerifyReport::table() const {
             summaries.push_back(std::move(summary));
         }
         RunSummary& summary = summaries.back();
+        bool stepOutside = false;
         for (int c = 0; c < 3; ++c) {
             const Verdict verdict = verdictOf(row, c);
             if (verdict == Verdict::NotMeasured) {
@@ -225,7 +227,7 @@ std::string VerifyReport::table() const {
                 continue;
             }
             ++summary.compared;
-            summary.outside += verdict == Verdict::Outside ? 1 : 0;
+            stepOutside = stepOutside || verdict == Verdict::Outside;
             const std::int64_t delta = *row.step.delta[static_cast<std::size_t>(c)];
             if (!summary.worst || std::llabs(delta) > std::llabs(*summary.worst)) {
                 summary.worst = delta;
@@ -233,6 +235,7 @@ std::string VerifyReport::table() const {
                     row.step.label + ", " + row.components[static_cast<std::size_t>(c)];
             }
         }
+        summary.outside += stepOutside ? 1 : 0;
     }
 
     std::vector<std::array<std::string, 5>> lines{

@@ -1,10 +1,13 @@
 // kvr4100-ctl verify as a test bench runs it: the real program on the emulator's pty, with a device
 // under test that passes, one that is off by a gain, one whose YCbCr input the Colors run cannot
 // compare, and a unit that hangs up in the middle; the exit status and the report files say which.
+#include <algorithm>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +154,24 @@ void TestCtlVerifyE2e::dutGain_exitOneAndTheReportNamesTheFailingSteps() {
                  !outside.contains("Grayscale 0 Green") && !outside.contains("Colors Red Green"),
              qPrintable(outside.join(", ")));
     QVERIFY(!componentsWithVerdict(report, "within").isEmpty());
+
+    // The table's count for each run and the failure message count the same thing: steps with a
+    // delta outside, however many of their components are.
+    int stepsOutside = 0;
+    for (const QJsonValue step : report["steps"].toArray()) {
+        const QJsonArray components = step.toObject()["components"].toArray();
+        stepsOutside += std::any_of(components.begin(), components.end(), [](const QJsonValue& c) {
+            return c.toObject()["verdict"].toString() == QStringLiteral("outside");
+        });
+    }
+    const QRegularExpression runOutside(QStringLiteral("(\\d+) outside\\n"));
+    int tableOutside = 0;
+    for (auto match = runOutside.globalMatch(run.out); match.hasNext();) {
+        tableOutside += match.next().captured(1).toInt();
+    }
+    QCOMPARE(tableOutside, stepsOutside);
+    QVERIFY2(run.err.contains(QStringLiteral("verify failed: %1 steps outside").arg(stepsOutside)),
+             qPrintable(run.err));
 }
 
 void TestCtlVerifyE2e::ycbcrInput_colorsNotComparedAndDecideNothing() {
