@@ -10,6 +10,9 @@ namespace kvr {
 BoundedRead readBoundedFile(const std::string& path, std::int64_t maxBytes) {
     const QString qtPath = QString::fromStdString(path);
     const QFileInfo info(qtPath);
+    if (!info.exists()) {
+        return {{}, "there is no such file", false};
+    }
     if (info.isDir()) {
         return {{}, "it is a folder, not a file", false};
     }

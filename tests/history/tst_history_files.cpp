@@ -123,6 +123,15 @@ void TestHistoryFiles::unwritableOrUnreadablePath_showsMessageAndKeepsList() {
     QCOMPARE(rig.dialogs.messages[1], "The history could not be read from\n" + path +
                                           "\nbecause it is a folder, not a file.");
     QVERIFY(QFileInfo(folder.path()).isDir());
+
+    // A name whose file is gone (deleted, or typed wrong) is not called something else.
+    const std::string gone = path + "/gone.txt";
+    rig.dialogs.openFiles.push_back(gone);
+    rig.files.Load_History();
+    QCOMPARE(rowsOf(rig.list), kThreeRows);
+    QCOMPARE(rig.dialogs.messages.size(), std::size_t{3});
+    QCOMPARE(rig.dialogs.messages[2],
+             "The history could not be read from\n" + gone + "\nbecause there is no such file.");
 }
 
 void TestHistoryFiles::openWithReplace_readsLinesLeniently_data() {
