@@ -273,11 +273,7 @@ CtlResult Verify::finish() {
         int outside = 0;
         int notMeasured = 0;
         for (const VerifyRow& row : m_report.rows) {
-            bool rowOutside = false;
-            for (int c = 0; c < 3; ++c) {
-                rowOutside = rowOutside || m_report.verdictOf(row, c) == Verdict::Outside;
-            }
-            outside += rowOutside ? 1 : 0;
+            outside += m_report.stepOutside(row) ? 1 : 0;
             notMeasured += row.step.measuredOk() ? 0 : 1;
         }
         result.status = CtlResult::kFailed;

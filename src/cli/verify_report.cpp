@@ -50,7 +50,7 @@ struct RunSummary {
     std::string run;
     std::optional<std::int64_t> worst;
     std::string worstWhere;  // "100, Red"
-    // Steps, as the failure message counts them: one with two deltas outside is one step outside.
+    // Steps, as the failure message counts them.
     int outside = 0;
     int notMeasured = 0;
     int compared = 0;
@@ -88,13 +88,19 @@ Verdict VerifyReport::verdictOf(const VerifyRow& row, int component) const {
     return std::llabs(*delta) <= tolerance ? Verdict::Within : Verdict::Outside;
 }
 
+bool VerifyReport::stepOutside(const VerifyRow& row) const {
+    for (int c = 0; c < 3; ++c) {
+        if (verdictOf(row, c) == Verdict::Outside) {
+            return true;
+        }
+    }
+    return false;
+}
+
 VerifyReport::Outcome VerifyReport::judged() const {
     for (const VerifyRow& row : rows) {
-        for (int c = 0; c < 3; ++c) {
-            const Verdict verdict = verdictOf(row, c);
-            if (verdict == Verdict::Outside || verdict == Verdict::NotMeasured) {
-                return Outcome::Failed;
-            }
+        if (!row.step.measuredOk() || stepOutside(row)) {
+            return Outcome::Failed;
         }
     }
     return Outcome::Passed;
@@ -216,7 +222,7 @@ std::string VerifyReport::table() const {
             summaries.push_back(std::move(summary));
         }
         RunSummary& summary = summaries.back();
-        bool stepOutside = false;
+        summary.outside += stepOutside(row) ? 1 : 0;
         for (int c = 0; c < 3; ++c) {
             const Verdict verdict = verdictOf(row, c);
             if (verdict == Verdict::NotMeasured) {
@@ -227,7 +233,6 @@ std::string VerifyReport::table() const {
                 continue;
             }
             ++summary.compared;
-            stepOutside = stepOutside || verdict == Verdict::Outside;
             const std::int64_t delta = *row.step.delta[static_cast<std::size_t>(c)];
             if (!summary.worst || std::llabs(delta) > std::llabs(*summary.worst)) {
                 summary.worst = delta;
@@ -235,7 +240,6 @@ std::string VerifyReport::table() const {
                     row.step.label + ", " + row.components[static_cast<std::size_t>(c)];
             }
         }
-        summary.outside += stepOutside ? 1 : 0;
     }
 
     std::vector<std::array<std::string, 5>> lines{

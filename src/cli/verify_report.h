@@ -50,6 +50,8 @@ public:
     std::vector<VerifyRow> rows;
 
     Verdict verdictOf(const VerifyRow& row, int component) const;
+    // Whether a delta of the step is outside the tolerance: the step counts once however many are.
+    bool stepOutside(const VerifyRow& row) const;
     // Passed or Failed from the rows: failed when a delta is outside the tolerance or a step was
     // not measured.
     Outcome judged() const;
