@@ -45,10 +45,12 @@ public:
     const QWidget* widget() const { return m_widget; }
 
     // What the widget's ancestors paint under it, taken at its first paint after a change. A window
-    // moved onto a screen of another pixel ratio sends the widget no event that would say so.
+    // moved onto a screen of another pixel ratio sends the widget no event that would say so. The
+    // panel's picture is drawn on a copy of this one, so it goes when this one is taken again.
     const QImage& under() {
         if (m_under.isNull() || m_under.devicePixelRatio() != m_widget->devicePixelRatioF()) {
             m_under = takeWhatLiesUnder();
+            m_withPanel = QImage();
         }
         return m_under;
     }
@@ -59,8 +61,7 @@ public:
     const QImage& underWithPanel(const QStyleOption& option, DrawPanel drawPanel) {
         const PanelInputs inputs = PanelInputs::of(option);
         const QImage& base = under();
-        if (m_withPanel.isNull() || !(inputs == m_panelInputs) ||
-            m_withPanel.devicePixelRatio() != base.devicePixelRatio()) {
+        if (m_withPanel.isNull() || !(inputs == m_panelInputs)) {
             m_withPanel = base.copy();
             QPainter painter(&m_withPanel);
             drawPanel(painter);
