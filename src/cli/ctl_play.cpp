@@ -7,12 +7,44 @@
 #include "cli/command_options.h"
 #include "cli/ctl_outcome.h"
 #include "history/history_file.h"
+#include "link/typed_value.h"
 
 namespace kvr {
 
 namespace {
 
 constexpr std::string_view kDelayOption = kPlayOptions[0];
+
+// The command lines written to the unit while it lives.
+class SentLines {
+public:
+    explicit SentLines(CommandChannel& channel)
+        : m_subscription(channel.exchanged.connect([this](const ChannelEvent& event) {
+              if (event.kind == ChannelEvent::Kind::Sent) {
+                  ++m_count;
+              }
+          })) {}
+    SentLines(const SentLines&) = delete;
+    SentLines& operator=(const SentLines&) = delete;
+    ~SentLines() = default;
+
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+    Subscription m_subscription;
+};
+
+// A name no replay rule knows sends nothing, as in the window, where the labels show the name all
+// the same; listed like the other rows, it would read as shown on the unit. The name comes from
+// the file: one that is not printable text is not echoed to the terminal.
+std::string nothingSentText(const std::string& name) {
+    if (name.empty()) {
+        return "nothing sent, its Pattern cell is empty";
+    }
+    return sendableAsTyped(name) ? "nothing sent, no pattern is named \"" + name + "\""
+                                 : "nothing sent, its Pattern cell names no pattern";
+}
 
 }  // namespace
 
@@ -58,6 +90,7 @@ bool CtlPlay::sendNext() {
     HistoryList& history = m_controller.history;
     // The reply area's notes of this row alone.
     const ReplyAreaNotes notes(m_controller.channel);
+    const SentLines sent(m_controller.channel);
     if (m_row == 0) {
         history.User_LB.select(m_first);
         history.Send_PB.click();
@@ -79,8 +112,10 @@ bool CtlPlay::sendNext() {
     m_played.append(
         QJsonObject{{"row", row},
                     {"group", QString::fromStdString(m_controller.state.Group_LBL.text())},
-                    {"pattern", QString::fromStdString(pattern)}});
-    m_result.text += "row " + std::to_string(row) + ": " + pattern + "\n";
+                    {"pattern", QString::fromStdString(pattern)},
+                    {"lines", sent.count()}});
+    m_result.text += "row " + std::to_string(row) + ": " +
+                     (sent.count() == 0 ? nothingSentText(pattern) : pattern) + "\n";
     ++m_row;
     return m_row < m_count;
 }

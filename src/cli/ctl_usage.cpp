@@ -57,7 +57,8 @@ constexpr std::array<CommandHelp, 13> kCommands{{
      "Replays a history file row by row as the history list's Send and Send Next do, waiting N\n"
      "milliseconds between rows (0 when left out). A row the list would refuse to send (a cell\n"
      "that is not one short line of printable text) stops the replay before any of its lines goes\n"
-     "out, and is named.\n"},
+     "out, and is named. A row whose pattern name no replay rule knows sends nothing, as in the\n"
+     "list, and is listed as \"nothing sent\".\n"},
     {"verify",
      "verify [--formats LIST] [--outputs LIST] [--runs grayscale,colors]\n"
      "         [--tolerance CODES] [--settle-ms N] [--csv FILE] [--json FILE]",

@@ -38,6 +38,7 @@ private slots:
     void portsWithSilentPortsAroundUnit_listsEachAskedAtOnce();
     void userHdrPlay_sendWhatTheTabsAndHistoryListSend();
     void play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines();
+    void play_unknownPatternName_saysNothingWasSent();
     void refusedValue_nothingSent_data();
     void refusedValue_nothingSent();
     void script_stopsAtARefusedHdrLine();
@@ -330,6 +331,47 @@ void TestCtlE2e::play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines() {
     QVERIFY(!sent.isEmpty());
     QCOMPARE(sent, afterScan(windowUnit));
     QVERIFY(!sent.contains("UvalWindow"));
+}
+
+void TestCtlE2e::play_unknownPatternName_saysNothingWasSent() {
+    QTemporaryDir dir;
+    // "Window" is a button's caption, not a name the list records; a misspelt or empty name is
+    // the same to the replay: nothing to send, as the window's list sends nothing for it.
+    const QString history = writeFile(dir, "captions.txt",
+                                      "ColorBars75,,,,\n"
+                                      "Window,50,,,\n"
+                                      ",,,,\n"
+                                      "GrayWindow%,50,,,\n");
+    QVERIFY(!history.isEmpty());
+    EmulatorProcess ctlUnit({"--firmware", "30"});
+    QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
+    const CtlRun run = runCtlOnPort(ctlUnit.devicePath(), {"play", history});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QStringList rows = run.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[1], QString("row 2: nothing sent, no pattern is named \"Window\""));
+    QCOMPARE(rows[2], QString("row 3: nothing sent, its Pattern cell is empty"));
+    for (const int shown : {0, 3}) {
+        QVERIFY2(!rows[shown].contains("nothing sent"), qPrintable(rows[shown]));
+    }
+
+    EmulatorProcess windowUnit({"--firmware", "30"});
+    QTemporaryDir preferences;
+    kvr::test::ControllerOnEmulator window(windowUnit.devicePath(), preferences.path());
+    window.controller.start();
+    replayInWindow(window.controller, history);
+    QCOMPARE(afterScan(ctlUnit), afterScan(windowUnit));
+
+    // The JSON report counts each row's lines.
+    const CtlRun json = runCtlOnPort(ctlUnit.devicePath(), {"--json", "play", history});
+    QVERIFY2(json.exitCode == 0, qPrintable(json.err));
+    const QJsonArray played =
+        QJsonDocument::fromJson(json.out.toUtf8()).object()["played"].toArray();
+    QCOMPARE(played.size(), 4);
+    QVERIFY(played[0].toObject()["lines"].toInt() > 0);
+    QCOMPARE(played[1].toObject()["lines"].toInt(-1), 0);
+    QCOMPARE(played[2].toObject()["lines"].toInt(-1), 0);
+    QVERIFY(played[3].toObject()["lines"].toInt() > 0);
 }
 
 void TestCtlE2e::refusedValue_nothingSent_data() {
