@@ -230,6 +230,16 @@ void replayInWindow(kvr::Controller& controller, const QString& path) {
     }
 }
 
+// What the window's list sends after the scan when it replays the file, on a unit of its own.
+QStringList sentByTheWindowsList(const QString& path) {
+    EmulatorProcess unit({"--firmware", "30"});
+    QTemporaryDir preferences;
+    kvr::test::ControllerOnEmulator window(unit.devicePath(), preferences.path());
+    window.controller.start();
+    replayInWindow(window.controller, path);
+    return afterScan(unit);
+}
+
 }  // namespace
 
 void TestCtlE2e::userHdrPlay_sendWhatTheTabsAndHistoryListSend() {
@@ -321,15 +331,10 @@ void TestCtlE2e::play_hostileCell_stopsAtItsRowBeforeAnyOfItsLines() {
 
     // The window's list sends row 1, refuses row 2, and (stepping on) row 3 would follow; the
     // program stops at the refused row, so it sent row 1's lines alone.
-    EmulatorProcess windowUnit({"--firmware", "30"});
-    QTemporaryDir preferences;
-    kvr::test::ControllerOnEmulator window(windowUnit.devicePath(), preferences.path());
-    window.controller.start();
     const QString firstRow = writeFile(dir, "first.txt", "ColorBars75,,,,\n");
-    replayInWindow(window.controller, firstRow);
     const QStringList sent = afterScan(ctlUnit);
     QVERIFY(!sent.isEmpty());
-    QCOMPARE(sent, afterScan(windowUnit));
+    QCOMPARE(sent, sentByTheWindowsList(firstRow));
     QVERIFY(!sent.contains("UvalWindow"));
 }
 
@@ -347,31 +352,29 @@ void TestCtlE2e::play_unknownPatternName_saysNothingWasSent() {
     QVERIFY2(!ctlUnit.devicePath().empty(), qPrintable(ctlUnit.errorText()));
     const CtlRun run = runCtlOnPort(ctlUnit.devicePath(), {"play", history});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QStringList rows = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows[1], QString("row 2: nothing sent, no pattern is named \"Window\""));
-    QCOMPARE(rows[2], QString("row 3: nothing sent, its Pattern cell is empty"));
-    for (const int shown : {0, 3}) {
-        QVERIFY2(!rows[shown].contains("nothing sent"), qPrintable(rows[shown]));
-    }
+    QCOMPARE(afterScan(ctlUnit), sentByTheWindowsList(history));
 
-    EmulatorProcess windowUnit({"--firmware", "30"});
-    QTemporaryDir preferences;
-    kvr::test::ControllerOnEmulator window(windowUnit.devicePath(), preferences.path());
-    window.controller.start();
-    replayInWindow(window.controller, history);
-    QCOMPARE(afterScan(ctlUnit), afterScan(windowUnit));
-
-    // The JSON report counts each row's lines.
+    // Each row as listed, and its JSON entry's count of the lines it sent.
     const CtlRun json = runCtlOnPort(ctlUnit.devicePath(), {"--json", "play", history});
     QVERIFY2(json.exitCode == 0, qPrintable(json.err));
     const QJsonArray played =
         QJsonDocument::fromJson(json.out.toUtf8()).object()["played"].toArray();
-    QCOMPARE(played.size(), 4);
-    QVERIFY(played[0].toObject()["lines"].toInt() > 0);
-    QCOMPARE(played[1].toObject()["lines"].toInt(-1), 0);
-    QCOMPARE(played[2].toObject()["lines"].toInt(-1), 0);
-    QVERIFY(played[3].toObject()["lines"].toInt() > 0);
+    const QStringList rows = run.out.split('\n', Qt::SkipEmptyParts);
+    // Why nothing was sent; empty for a row that was shown.
+    const QStringList nothingSent{
+        {}, "no pattern is named \"Window\"", "its Pattern cell is empty", {}};
+    QCOMPARE(rows.size(), nothingSent.size());
+    QCOMPARE(played.size(), nothingSent.size());
+    for (qsizetype i = 0; i < nothingSent.size(); ++i) {
+        const int lines = played[i].toObject()["lines"].toInt(-1);
+        if (nothingSent[i].isEmpty()) {
+            QVERIFY2(!rows[i].contains("nothing sent"), qPrintable(rows[i]));
+            QVERIFY2(lines > 0, qPrintable(rows[i]));
+        } else {
+            QCOMPARE(rows[i], QStringLiteral("row %1: nothing sent, ").arg(i + 1) + nothingSent[i]);
+            QCOMPARE(lines, 0);
+        }
+    }
 }
 
 void TestCtlE2e::refusedValue_nothingSent_data() {
