@@ -12,6 +12,7 @@
 
 #include "link/qt/cpu_placement.h"
 #include "link/qt/qt_port_probes.h"
+#include "link/qt/sysfs_serial_ports.h"
 
 namespace kvr {
 
@@ -70,8 +71,9 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
       m_systemPorts(systemPorts),
       m_port(std::make_unique<QSerialPort>()) {
     if (m_systemPorts == SystemPorts::Enumerate) {
-        // Listing the system's ports reads through the device tree, which takes a while.
-        // Off its creator's CPU, which goes on starting the program meanwhile.
+        // Listing the system's ports reads the device tree: a hundred or so system calls, each
+        // slow on a virtual machine. Off its creator's CPU, which goes on starting the program
+        // meanwhile.
         m_firstSystemPorts = std::async(std::launch::async, [creatorCpu = currentCpu()] {
             leaveCpu(creatorCpu);
             return listSystemPorts();
@@ -129,6 +131,13 @@ QtSerialPortBinding::~QtSerialPortBinding() {
 
 std::vector<QtSerialPortBinding::PortEntry> QtSerialPortBinding::listSystemPorts() {
     std::vector<PortEntry> ports;
+    // The device tree gives the same ports as Qt's way through udev, at a fraction of the cost.
+    if (const auto fromSysfs = sysfsSerialPorts()) {
+        for (const SysfsSerialPort& port : *fromSysfs) {
+            ports.push_back({port.name, port.location, false});
+        }
+        return ports;
+    }
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         ports.push_back(
             {info.portName().toStdString(), info.systemLocation().toStdString(), false});
