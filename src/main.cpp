@@ -16,6 +16,7 @@
 #include "link/qt/qt_serial_port.h"
 #include "remote/server/window_socket_server.h"
 #include "remote/window_socket_folder.h"
+#include "ui/backing_store_fault_in.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     }
     kvr::markStartupPhase("control socket");
     kvr::settlePendingLayouts();
+    kvr::faultInBackingStore(window);
     if (screenshot) {
         kvr::scheduleScreenshot(window, *screenshot);
     }

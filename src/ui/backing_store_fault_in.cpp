@@ -1,0 +1,41 @@
+#include "backing_store_fault_in.h"
+
+#include <bit>
+#include <cstdint>
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace kvr {
+
+void faultInBackingStore(QWidget& window) {
+    QBackingStore* store = window.isVisible() ? window.backingStore() : nullptr;
+    if (store == nullptr) {
+        return;
+    }
+    // Sized now to the window, as the first paint would size it; that paint then finds it sized.
+    if (store->size() != window.size()) {
+        store->resize(window.size());
+    }
+    const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
+    if (image == nullptr || image->isNull()) {
+        return;
+    }
+    // Whole pages around the pixels: populating changes no byte, so the part of a page that holds
+    // something else is left as it was.
+    const auto pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto first = std::bit_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t begin = first & ~(pageSize - 1);
+    const std::uintptr_t end = first + static_cast<std::uintptr_t>(image->sizeInBytes());
+#ifdef MADV_POPULATE_WRITE
+    // A failure leaves the pages to the paint, as without this call. The address is the page's.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
+}  // namespace kvr
