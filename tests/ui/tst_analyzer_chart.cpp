@@ -10,6 +10,8 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
@@ -119,6 +121,18 @@ double contrast(const QColor& a, const QColor& b) {
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The texts the chart's scene draws: its axes' labels and titles, the legend's names.
+QStringList drawnTexts(const QChart* chart) {
+    QStringList texts;
+    for (const QGraphicsItem* item : chart->scene()->items()) {
+        if (const auto* text = qgraphicsitem_cast<const QGraphicsTextItem*>(item);
+            text != nullptr && text->isVisible()) {
+            texts << text->toPlainText();
+        }
+    }
+    return texts;
 }
 
 // The values an axis puts its ticks and labels at, as Qt Charts places them.
@@ -284,6 +298,13 @@ void TestAnalyzerChart::colorsRun_barsPerColour_YCbCrShowsTheNote() {
         // Red at 75 %: red 180 expected, 102 seen.
         QCOMPARE(bars->barSets().at(0)->at(0), -78.0);
         QCOMPARE(chart->title(), QString());
+        // Each colour's name is drawn in full under its bars, none cut short.
+        QApplication::processEvents();
+        const QStringList drawn = drawnTexts(chart);
+        for (const char* colour : {"Red", "Green", "Blue", "Yellow", "Cyan", "Magenta"}) {
+            QVERIFY2(drawn.contains(QString::fromLatin1(colour)), colour);
+        }
+        QVERIFY2(!drawn.join(u' ').contains(QStringLiteral("...")), qPrintable(drawn.join(u',')));
     }
     ChartRig rig("YCbCr444\r\nOK\r\n");
     rig.run("AnzColors_BB");

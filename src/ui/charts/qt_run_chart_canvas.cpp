@@ -19,6 +19,7 @@ namespace kvr {
 namespace {
 
 constexpr int kSmallPointSize = 7;
+constexpr int kCategoryLabelsAngle = -90;
 // Room around the plot area for the point markers and pens drawn on its edge.
 constexpr int kPlotMargin = 6;
 
@@ -206,6 +207,9 @@ void QtRunChartCanvas::rebuild(const RunChart& next) {
     } else {
         auto* x = new QBarCategoryAxis;
         x->setTitleText(toQt(next.x.title));
+        // Upright, the six colours' names do not fit under their bars at the window's width, and
+        // Qt Charts would cut them to "Gr..." and "Ma...". Turned, each is read in full.
+        x->setLabelsAngle(kCategoryLabelsAngle);
         x->append(categoriesOf(next));
         m_chart->addAxis(x, Qt::AlignBottom);
         auto* series = new QBarSeries;
