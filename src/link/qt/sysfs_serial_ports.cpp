@@ -58,22 +58,21 @@ std::optional<std::string> deviceName(const fs::path& device) {
     return std::string();
 }
 
-// udev's parent of a device is the nearest folder above it, inside the tree, that is a device
-// itself: under devices/ one with a uevent file, elsewhere any folder.
-bool isUnderDevices(const fs::path& path, const fs::path& sysRoot) {
-    const std::string devices = (sysRoot / "devices").native();
-    return path.native() == devices || path.native().starts_with(devices + '/');
-}
-
-// Most tty devices share their folders above them (the consoles' devices/virtual/tty), so each
-// folder is looked at once.
-class ParentFinder {
+// The device tree as udev sees it. A folder under devices/ is a device when it has a uevent file;
+// elsewhere any folder is. A device's parent is the nearest folder above it, inside the tree, that
+// is a device itself. Most tty devices share the folders above them (the consoles'
+// devices/virtual/tty), so each folder is looked at once.
+class DeviceTree {
 public:
-    explicit ParentFinder(fs::path sysRoot) : m_sysRoot(std::move(sysRoot)) {}
+    explicit DeviceTree(const fs::path& sysRoot)
+        : m_inside(sysRoot.native() + '/'), m_devices((sysRoot / "devices").native()) {}
+
+    bool isUnderDevices(const fs::path& path) const {
+        return path.native() == m_devices || path.native().starts_with(m_devices + '/');
+    }
 
     std::optional<fs::path> parentOf(const fs::path& device) {
-        const std::string inside = m_sysRoot.native() + '/';
-        for (fs::path folder = device.parent_path(); folder.native().starts_with(inside);
+        for (fs::path folder = device.parent_path(); folder.native().starts_with(m_inside);
              folder = folder.parent_path()) {
             if (isDevice(folder)) {
                 return folder;
@@ -89,12 +88,13 @@ private:
             return known->second;
         }
         const bool device =
-            isUnderDevices(folder, m_sysRoot) ? pathExists(folder / "uevent") : pathExists(folder);
+            isUnderDevices(folder) ? pathExists(folder / "uevent") : pathExists(folder);
         m_isDevice.emplace(folder.native(), device);
         return device;
     }
 
-    fs::path m_sysRoot;
+    std::string m_inside;
+    std::string m_devices;
     std::map<std::string, bool> m_isDevice;
 };
 
@@ -178,18 +178,18 @@ std::optional<std::vector<SysfsSerialPort>> sysfsSerialPorts(const fs::path& giv
               [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
 
     std::vector<SysfsSerialPort> ports;
-    ParentFinder parents(sysRoot);
+    DeviceTree tree(sysRoot);
     for (const fs::path& device : devices) {
         std::string name = device.filename().string();
         // The kernel writes '/' in a device's name as '!'.
         std::replace(name.begin(), name.end(), '!', '/');
-        const std::optional<fs::path> parent = parents.parentOf(device);
+        const std::optional<fs::path> parent = tree.parentOf(device);
         if (!parent && !isPortWithoutParent(name)) {
             continue;
         }
         const std::optional<std::string> nodeName = deviceName(device);
         // In the device tree a folder without a uevent file is not a device; udev skips it.
-        if (!nodeName && isUnderDevices(device, sysRoot)) {
+        if (!nodeName && tree.isUnderDevices(device)) {
             continue;
         }
         const std::string location = locationOf(nodeName.value_or(std::string()), devRoot);
