@@ -10,7 +10,6 @@
 #include <QString>
 #include <QTimer>
 
-#include "link/qt/cpu_placement.h"
 #include "link/qt/qt_port_probes.h"
 #include "link/qt/sysfs_serial_ports.h"
 
@@ -72,12 +71,9 @@ QtSerialPortBinding::QtSerialPortBinding(std::vector<std::string> extraDevicePat
       m_port(std::make_unique<QSerialPort>()) {
     if (m_systemPorts == SystemPorts::Enumerate) {
         // Listing the system's ports reads the device tree: a hundred or so system calls, each
-        // slow on a virtual machine. Off its creator's CPU, which goes on starting the program
-        // meanwhile.
-        m_firstSystemPorts = std::async(std::launch::async, [creatorCpu = currentCpu()] {
-            leaveCpu(creatorCpu);
-            return listSystemPorts();
-        });
+        // slow on a virtual machine. On another CPU, while this one goes on starting the program.
+        m_firstSystemPortsListing =
+            std::make_unique<BackgroundThread>([this] { m_firstSystemPorts = listSystemPorts(); });
     }
     m_port->setReadBufferSize(kQtReadBuffer);
     applySettings();
@@ -151,8 +147,14 @@ std::vector<std::string> QtSerialPortBinding::portNames() {
         m_ports.push_back({path, path, true});
     }
     if (m_systemPorts == SystemPorts::Enumerate) {
-        const std::vector<PortEntry> system =
-            m_firstSystemPorts.valid() ? m_firstSystemPorts.get() : listSystemPorts();
+        std::vector<PortEntry> system;
+        if (m_firstSystemPortsListing) {
+            m_firstSystemPortsListing->wait();
+            m_firstSystemPortsListing.reset();
+            system = std::move(m_firstSystemPorts);
+        } else {
+            system = listSystemPorts();
+        }
         m_ports.insert(m_ports.end(), system.begin(), system.end());
     }
     std::vector<std::string> names;

@@ -2,7 +2,6 @@
 // from the command line (ptys, virtual ports) listed ahead of the enumerated ports.
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include <QtGlobal>
 
 #include "link/serial_port.h"
+#include "system/background_thread.h"
 
 QT_BEGIN_NAMESPACE
 class QSerialPort;
@@ -83,8 +83,10 @@ private:
     SystemPorts m_systemPorts;
     std::vector<PortEntry> m_ports;
     // The system's list taken on a thread of its own as the binding is made, for the first
-    // portNames(): the program's start-up scan then need not wait for it.
-    std::future<std::vector<PortEntry>> m_firstSystemPorts;
+    // portNames(): the program's start-up scan then need not wait for it. Written by that thread,
+    // read once it is done; the thread is declared after the list, so that it ends first.
+    std::vector<PortEntry> m_firstSystemPorts;
+    std::unique_ptr<BackgroundThread> m_firstSystemPortsListing;
     std::unique_ptr<QSerialPort> m_port;
     QMetaObject::Connection m_errorConnection;
     QMetaObject::Connection m_readyReadConnection;
