@@ -5,9 +5,10 @@
 set -euo pipefail
 
 # Fonts: the offscreen and minimal platforms the window tests run on draw text with them.
-# Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not pull in.
+# Qt Charts' CMake package needs Qt OpenGL's, which qt6-charts-dev does not pull in. Fontconfig's
+# headers: the window reads the font configuration ahead of Qt.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
-  libgl-dev fonts-dejavu-core)
+  libgl-dev libfontconfig-dev fonts-dejavu-core)
 while [ $# -gt 0 ]; do
   case "$1" in
     --tests)

@@ -17,6 +17,7 @@
 #include "remote/server/window_socket_server.h"
 #include "remote/window_socket_folder.h"
 #include "ui/backing_store_fault_in.h"
+#include "ui/font_configuration_warm_up.h"
 #include "ui/main_window.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
@@ -51,6 +52,8 @@ int main(int argc, char* argv[]) {
     if (commandLine.outcome != kvr::CommandLine::Outcome::Run) {
         return finish(commandLine);
     }
+    // Ready by the time the window measures its first text, read meanwhile on another CPU.
+    kvr::startReadingFontConfiguration();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-4100 Desktop"));

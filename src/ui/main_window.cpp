@@ -13,6 +13,7 @@
 #include "app/startup_trace.h"
 #include "calibration_dialog.h"
 #include "command_log_dock.h"
+#include "font_configuration_warm_up.h"
 #include "hdr_page.h"
 #include "lazy_page.h"
 #include "status_area.h"
@@ -64,6 +65,9 @@ void MainWindow::buildContent() {
     factory.binder().bind(m_menus.verifyPatches, m_controller.calibrationPanel.VerifyPatches);
     factory.binder().bind(m_menus.savePatchReport, m_controller.calibrationPanel.SavePatchReport);
     markStartupPhase("menu bar");
+    // The status area measures the window's first text.
+    awaitFontConfiguration();
+    markStartupPhase("font configuration");
 
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("Content"));
