@@ -42,14 +42,19 @@ int main() {
     PrintingDialogs dialogs;
     const auto folder = std::filesystem::temp_directory_path() / "kvr-headless-check";
     std::filesystem::create_directories(folder);
-    kvr::Controller controller(port, clock, dialogs, folder.string());
-    controller.start();
-    controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
-    controller.shutdown();
-    std::printf("headless: pattern %s, border %s, demo mode %s\n",
-                controller.state.Pattern_LBL.text().c_str(),
-                controller.state.Border_LBL.text().c_str(),
-                controller.channel.Authorized() ? "off" : "on");
+    bool bordered = false;
+    {
+        kvr::Controller controller(port, clock, dialogs, folder.string());
+        controller.start();
+        controller.state.pattern(kvr::PatternArray::Grayscale100).trigger(7);
+        controller.shutdown();
+        std::printf("headless: pattern %s, border %s, demo mode %s\n",
+                    controller.state.Pattern_LBL.text().c_str(),
+                    controller.state.Border_LBL.text().c_str(),
+                    controller.channel.Authorized() ? "off" : "on");
+        bordered = controller.state.Border_LBL.text() == "Gray Border 0% (Default)";
+    }
+    // Once the controller is gone, with the preferences file's lock.
     std::filesystem::remove_all(folder);
-    return controller.state.Border_LBL.text() == "Gray Border 0% (Default)" ? 0 : 1;
+    return bordered ? 0 : 1;
 }

@@ -70,6 +70,7 @@ int main(int argc, char* argv[]) {
     kvr::Controller controller(
         port, clock, dialogs, {},
         kvr::makePosixTcpConnection(kvr::CalibrationClient::kReadBufferBytes));
+    controller.prepareStart();
     kvr::markStartupPhase("controller");
     kvr::MainWindow window(controller);
     qtDialogs.setParentWindow(&window);

@@ -66,6 +66,10 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
     TLB_Open(analyzer.TLB);
 }
 
+void Controller::prepareStart() {
+    preferences.startClaim();
+}
+
 void Controller::start() {
     connection.ScanPorts();
     markStartupPhase("scan");
@@ -91,6 +95,8 @@ void Controller::shutdown() {
         historyFiles.Save_History();
     }
     historyAutosave.saveNow();
+    // Removing the lock's file overlaps the rest of the program's exit.
+    preferences.releaseFile();
 }
 
 void Controller::EnableMenuItems() {

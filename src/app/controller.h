@@ -106,7 +106,11 @@ public:
     // default checkmarks, and run the first enabling pass. The pattern catalogue is constant data,
     // ready before any of it. Sends nothing that configures the generator.
     void start();
-    // The closing: close and flush the port, save the history list. The window runs it once.
+    // For the window, right after construction: starts on another CPU what start() will need from
+    // the disk (the preferences file's lock) while the window is built.
+    void prepareStart();
+    // The closing: close and flush the port, save the history list and let the preferences file
+    // go. The window runs it once.
     void shutdown();
     // The menu-enabling pass, run before any menu of the menu bar opens and before a keyboard
     // shortcut acts: the availability rules applied to the generator state.

@@ -71,6 +71,17 @@ void PreferencesFile::claimFile() {
         "save them.");
 }
 
+void PreferencesFile::startClaim() {
+    if (!m_leftAlone) {
+        m_lock.takeInBackground();
+    }
+}
+
+void PreferencesFile::releaseFile() {
+    m_lock.releaseInBackground();
+    m_leftAlone = true;
+}
+
 void PreferencesFile::OpenPrefFile(ListBox& list) {
     if (m_heldElsewhere || m_leftAlone) {
         return;

@@ -27,6 +27,12 @@ public:
     // window holds it, says so and leaves the file to that window: for this run, OpenPrefFile and
     // SavePrefFile then do nothing, and the list lives only as long as this window.
     void claimFile();
+    // Starts taking that lock on another CPU, for the claim to find taken: the window's program
+    // does it as early as it can.
+    void startClaim();
+    // After the last save of the run: lets the lock go on another CPU, and from now on nothing is
+    // locked, read or written, as after leaveAlone().
+    void releaseFile();
     // Replaces the rows of the list with the file's rows, if the file exists.
     void OpenPrefFile(ListBox& list);
     // Writes every row of the list. False when the file could not be written (the user has been

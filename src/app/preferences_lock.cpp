@@ -15,6 +15,28 @@ std::string PreferencesLock::path() const {
 }
 
 PreferencesLock::Result PreferencesLock::take() {
+    if (m_background) {
+        m_background.reset();
+        return m_takenInBackground;
+    }
+    return takeNow();
+}
+
+void PreferencesLock::takeInBackground() {
+    if (!m_background) {
+        m_background.emplace([this] { m_takenInBackground = takeNow(); });
+    }
+}
+
+void PreferencesLock::releaseInBackground() {
+    // A take still under way ends first.
+    m_background.reset();
+    if (m_lock) {
+        m_background.emplace([this] { m_lock.reset(); });
+    }
+}
+
+PreferencesLock::Result PreferencesLock::takeNow() {
     Result result;
     if (m_path.empty()) {
         return result;

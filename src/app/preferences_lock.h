@@ -10,6 +10,8 @@
 
 #include <QLockFile>
 
+#include "system/background_thread.h"
+
 namespace kvr {
 
 class PreferencesLock {
@@ -37,12 +39,25 @@ public:
     explicit PreferencesLock(const std::string& lockedFile);
 
     std::string path() const;
-    // Tries once, without waiting.
+    // Tries once, without waiting; after takeInBackground(), hands over what that found.
     Result take();
+    // Starts take() on another CPU. The lock's file is written and synced to disk as it is made,
+    // which may hold the calling thread a millisecond or more; take() then waits only for what is
+    // left of it.
+    void takeInBackground();
+    // Gives the lock up on another CPU (removing its file takes as long as making it); the
+    // destructor waits for that. Nothing may write the locked file from now on.
+    void releaseInBackground();
 
 private:
+    Result takeNow();
+
     std::string m_path;
     std::unique_ptr<QLockFile> m_lock;
+    Result m_takenInBackground;
+    // Works on m_lock and m_takenInBackground while it runs; declared last, so that it ends
+    // before they go.
+    std::optional<BackgroundThread> m_background;
 };
 
 }  // namespace kvr

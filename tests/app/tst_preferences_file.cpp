@@ -71,6 +71,8 @@ private slots:
     void saveOnFullDisk_keepsPreviousFile();
     void openUnreadableFile_setsItAsideAndSavesBesideIt_data();
     void openUnreadableFile_setsItAsideAndSavesBesideIt();
+    void claimStartedEarly_holdsTheLockAgainstALaterWindow();
+    void releaseFile_letsTheLockGoAndWritesNothingMore();
 };
 
 void TestPreferencesFile::saveThenOpen_restoresRowsCellForCell() {
@@ -314,6 +316,52 @@ void TestPreferencesFile::openUnreadableFile_setsItAsideAndSavesBesideIt() {
     if (kind == "backup") {
         QCOMPARE(readFile(earlierBackup), QByteArray("earlier backup"));
     }
+}
+
+void TestPreferencesFile::claimStartedEarly_holdsTheLockAgainstALaterWindow() {
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(kPrefName) + ".lock";
+    FakeDialogs firstDialogs;
+    PreferencesFile first(firstDialogs, dir.path().toStdString());
+    first.startClaim();
+    first.claimFile();
+    QVERIFY(first.keepsHistory());
+    QVERIFY(QFileInfo::exists(lock));
+
+    // A second window in the same way finds the lock held, as it would a window started without.
+    FakeDialogs secondDialogs;
+    PreferencesFile second(secondDialogs, dir.path().toStdString());
+    second.startClaim();
+    second.claimFile();
+    QVERIFY(!second.keepsHistory());
+    QCOMPARE(secondDialogs.messages.size(), std::size_t{1});
+    QVERIFY(secondDialogs.messages.front().starts_with(
+        "Another KVR-4100 Desktop window (process " +
+        std::to_string(QCoreApplication::applicationPid()) + ") is running"));
+    QCOMPARE(firstDialogs.messages.size(), std::size_t{0});
+}
+
+void TestPreferencesFile::releaseFile_letsTheLockGoAndWritesNothingMore() {
+    QTemporaryDir dir;
+    const QString lock = dir.filePath(kPrefName) + ".lock";
+    FakeDialogs dialogs;
+    ListBox list(5);
+    list.appendRow({"ColorBars75"});
+    PreferencesFile first(dialogs, dir.path().toStdString());
+    first.claimFile();
+    QVERIFY(first.SavePrefFile(list));
+
+    first.releaseFile();
+    list.appendRow({"GSWindow50"});
+    QVERIFY(first.SavePrefFile(list));
+
+    // Gone while the window that let it go still exists, for the next window to take.
+    QTRY_VERIFY(!QFileInfo::exists(lock));
+    PreferencesFile next(dialogs, dir.path().toStdString());
+    next.claimFile();
+    QVERIFY(next.keepsHistory());
+    QCOMPARE(readFile(dir.filePath(kPrefName)), QByteArray("ColorBars75,,,,\n"));
+    QCOMPARE(dialogs.messages.size(), std::size_t{0});
 }
 
 QTEST_GUILESS_MAIN(TestPreferencesFile)
