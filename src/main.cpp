@@ -80,6 +80,8 @@ int main(int argc, char* argv[]) {
 
     window.show();
     kvr::markStartupPhase("window shown");
+    // Its pages come into memory on another CPU while the opening sequence runs.
+    auto storePages = kvr::faultInBackingStore(window);
     // The opening sequence may hold on a message box; the window is already on screen behind it.
     controller.start();
     // kvr4100-ctl's commands reach this window's session here, once the unit is found.
@@ -93,7 +95,7 @@ int main(int argc, char* argv[]) {
     }
     kvr::markStartupPhase("control socket");
     kvr::settlePendingLayouts();
-    kvr::faultInBackingStore(window);
+    storePages.reset();
     if (screenshot) {
         kvr::scheduleScreenshot(window, *screenshot);
     }

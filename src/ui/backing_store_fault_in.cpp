@@ -12,10 +12,10 @@
 
 namespace kvr {
 
-void faultInBackingStore(QWidget& window) {
+std::unique_ptr<BackgroundThread> faultInBackingStore(QWidget& window) {
     QBackingStore* store = window.isVisible() ? window.backingStore() : nullptr;
     if (store == nullptr) {
-        return;
+        return nullptr;
     }
     // Sized now to the window, as the first paint would size it; that paint then finds it sized.
     if (store->size() != window.size()) {
@@ -23,7 +23,7 @@ void faultInBackingStore(QWidget& window) {
     }
     const auto* image = dynamic_cast<const QImage*>(store->paintDevice());
     if (image == nullptr || image->isNull()) {
-        return;
+        return nullptr;
     }
     // Whole pages around the pixels: populating changes no byte, so the part of a page that holds
     // something else is left as it was.
@@ -32,9 +32,15 @@ void faultInBackingStore(QWidget& window) {
     const std::uintptr_t begin = first & ~(pageSize - 1);
     const std::uintptr_t end = first + static_cast<std::uintptr_t>(image->sizeInBytes());
 #ifdef MADV_POPULATE_WRITE
-    // A failure leaves the pages to the paint, as without this call. The address is the page's.
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    return std::make_unique<BackgroundThread>([begin, end] {
+        // A failure leaves the pages to the paint, as without this call; so does a store Qt has
+        // replaced meanwhile, whose memory may since hold something else, which populating leaves
+        // as it is. The address is the page's.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    });
+#else
+    return nullptr;
 #endif
 }
 

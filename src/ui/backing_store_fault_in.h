@@ -1,4 +1,5 @@
-// Brings a shown window's backing store into memory in one step, before its first paint.
+// Brings a shown window's backing store into memory in one step, on another CPU, before its first
+// paint.
 //
 // The first paint fills every pixel of the store (the window paints its own background), and the
 // first touch of each fresh page is a page fault of its own: some 500 for the main window. Where
@@ -6,14 +7,25 @@
 // all the pages took 2.6 ms off the start. The pages are the ones the paint would touch anyway,
 // so the program holds no more memory than before.
 //
+// Bringing them in still costs the kernel's own work for each page (taking it, zeroing it): on
+// another CPU, that work overlaps the window's opening sequence instead of coming before its paint.
+//
 // Nothing happens where the store is not an image in this process's memory, or where the system
 // cannot populate memory ahead (Linux before 5.14): the paint then faults the pages in as before.
 #pragma once
+
+#include <memory>
+
+#include "system/background_thread.h"
 
 class QWidget;
 
 namespace kvr {
 
-void faultInBackingStore(QWidget& window);
+// Sizes the store to the window, as the first paint would size it, and starts bringing its pages
+// in; the work ends at the latest when the returned thread goes, which its holder lets happen
+// before the paint. Empty when there is nothing to bring in. Nothing the window does meanwhile
+// depends on it: the pages are only taken, never written.
+std::unique_ptr<BackgroundThread> faultInBackingStore(QWidget& window);
 
 }  // namespace kvr

@@ -1,5 +1,5 @@
-// A shown window's backing store brought into memory before its first paint: every page of it is
-// there before the paint, and the paint draws the same picture as without.
+// A shown window's backing store brought into memory on another CPU before its first paint: every
+// page of it is there once that work is done, and the paint draws the same picture as without.
 #include <cstdint>
 
 #include <QBackingStore>
@@ -80,7 +80,9 @@ void TestBackingStoreFaultIn::beforeTheFirstPaint_everyPageInMemory_samePicture(
     QVERIFY(plainPages > 400);
     QVERIFY2(plainResident < plainPages / 2, "the test needs a store in fresh memory");
 
-    kvr::faultInBackingStore(faultedIn);
+    auto bringingIn = kvr::faultInBackingStore(faultedIn);
+    QVERIFY(bringingIn != nullptr);
+    bringingIn.reset();
     QCOMPARE(faultedIn.backingStore()->size(), faultedIn.size());
     QVERIFY(faultedIn.store() != nullptr);
     const auto [resident, pages] = residentPages(*faultedIn.store());
