@@ -68,6 +68,7 @@ Controller::Controller(SerialPort& port, Clock& clock, Dialogs& dialogs,
 
 void Controller::prepareStart() {
     preferences.startClaim();
+    m_port.openAhead();
 }
 
 void Controller::start() {

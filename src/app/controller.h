@@ -107,7 +107,8 @@ public:
     // ready before any of it. Sends nothing that configures the generator.
     void start();
     // For the window, right after construction: starts on another CPU what start() will need from
-    // the disk (the preferences file's lock) while the window is built.
+    // the disk (the preferences file's lock, the serial ports' lock files as they open) while the
+    // window is built.
     void prepareStart();
     // The closing: close and flush the port, save the history list and let the preferences file
     // go. The window runs it once.

@@ -46,6 +46,10 @@ public:
     // Port objects of their own, beside this one, on the ports of the last enumeration and with
     // this one's settings: for asking several ports at once.
     virtual std::unique_ptr<PortProbes> probes() = 0;
+    // Starts opening, in the background, the ports the next enumeration will list, with the
+    // settings set now, for the probes of the scan that follows to take open. Nothing is written
+    // to them. A facility that cannot does nothing, and the probes open the ports themselves.
+    virtual void openAhead() {}
 
     // Called when the facility reports a real port error (not a time-out, not an unsupported
     // setting), and when received characters are waiting while the program is idle; the facility

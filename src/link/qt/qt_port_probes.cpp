@@ -36,6 +36,9 @@ bool QtPortProbes::open(int index) {
                                                          QtSerialPortBinding::SystemPorts::Skip);
     binding->setBaudRate(m_baud);
     binding->bind(0);
+    if (auto openedAhead = m_facility.takeOpenedAhead(port.location)) {
+        binding->keepForNextOpen(std::move(openedAhead), port.location);
+    }
     if (!binding->open()) {
         m_lastFailure = binding->lastOpenFailure();
         m_lastFailure.named = port.named;

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -12,6 +13,7 @@
 
 #include "link/qt/qt_port_probes.h"
 #include "link/qt/sysfs_serial_ports.h"
+#include "link/qt/unit_line.h"
 
 namespace kvr {
 
@@ -107,6 +109,33 @@ void QtSerialPortBinding::takeOpenPort(QtSerialPortBinding& probe) {
     });
 }
 
+void QtSerialPortBinding::keepForNextOpen(std::unique_ptr<QSerialPort> port, std::string location) {
+    m_handedOver = std::move(port);
+    m_handedOverLocation = std::move(location);
+}
+
+void QtSerialPortBinding::openAhead() {
+    if (m_openedAhead || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    m_openedAhead = std::make_unique<PortsOpenedAhead>(
+        [this] {
+            std::vector<std::string> locations = m_extraPaths;
+            if (m_firstSystemPortsListing) {
+                m_firstSystemPortsListing->wait();
+                for (const PortEntry& entry : m_firstSystemPorts) {
+                    locations.push_back(entry.location);
+                }
+            }
+            return locations;
+        },
+        m_baud);
+}
+
+std::unique_ptr<QSerialPort> QtSerialPortBinding::takeOpenedAhead(const std::string& location) {
+    return m_openedAhead ? m_openedAhead->take(location) : nullptr;
+}
+
 void QtSerialPortBinding::adoptHandedOverPort() {
     QObject::disconnect(m_errorConnection);
     QObject::disconnect(m_readyReadConnection);
@@ -142,6 +171,11 @@ std::vector<QtSerialPortBinding::PortEntry> QtSerialPortBinding::listSystemPorts
 }
 
 std::vector<std::string> QtSerialPortBinding::portNames() {
+    if (m_openedAhead) {
+        // Once it has tried every port the list it waited for is there, and the ports it opened
+        // are held.
+        m_openedAhead->wait();
+    }
     m_ports.clear();
     for (const std::string& path : m_extraPaths) {
         m_ports.push_back({path, path, true});
@@ -194,11 +228,7 @@ void QtSerialPortBinding::setBaudRate(int baud) {
 }
 
 void QtSerialPortBinding::applySettings() {
-    m_port->setBaudRate(m_baud);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    setUnitLine(*m_port, m_baud);
 }
 
 bool QtSerialPortBinding::open() {
@@ -219,22 +249,26 @@ bool QtSerialPortBinding::open() {
     }
 
     ActivityScope scope(*this, Activity::Opening);
-    // The scan's probe of this device is still open: it is taken as it is, instead of being closed
-    // and opened again. Any other device's kept port is let go.
+    // The scan's probe of this device is still open, or the port was opened ahead for the probe:
+    // it is taken as it is, instead of being closed and opened again. Any other device's kept
+    // port is let go, and so are the ports opened ahead once the scan is over.
     if (m_handedOver && m_handedOverLocation == m_boundLocation) {
         adoptHandedOverPort();
     }
     m_handedOver.reset();
-    applySettings();
+    m_openedAhead.reset();
+    if (m_port->isOpen()) {
+        setUnitLineWhereDifferent(*m_port, m_baud);
+    } else {
+        applySettings();
+    }
     if (!m_port->isOpen() && !m_port->open(QIODevice::ReadWrite)) {
         // Qt shortens /dev paths to the device's name; the user gave or saw the whole path.
         m_openFailure = diagnoseOpenFailure(m_boundLocation, m_port->errorString().toStdString());
         m_openFailure.named = m_boundNamed;
         return false;
     }
-    // Opening a tty raises DTR; the unit's link expects it low. A pseudo-terminal refuses the
-    // request, which is harmless.
-    m_port->setDataTerminalReady(false);
+    lowerDataTerminalReady(*m_port);
     // Qt keeps what the device held before we opened it; the unit's answer to our first command
     // must not be mixed with it.
     m_port->clear();

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QtGlobal>
 
+#include "link/qt/ports_opened_ahead.h"
 #include "link/serial_port.h"
 #include "system/background_thread.h"
 
@@ -45,6 +46,7 @@ public:
     std::optional<char> readChar() override;
     WaitResult waitForData(std::chrono::milliseconds timeout) override;
     std::unique_ptr<PortProbes> probes() override;
+    void openAhead() override;
 
 private:
     // Polls the descriptors of its own bindings' ports.
@@ -66,6 +68,10 @@ private:
     // A probe's open port, kept for this binding's next open of the same device; the probe is left
     // with a closed port of its own. Closed at the next turn of the event loop if not taken.
     void takeOpenPort(QtSerialPortBinding& probe);
+    // Keeps an open port for this binding's next open of `location`, which takes it as it is.
+    void keepForNextOpen(std::unique_ptr<QSerialPort> port, std::string location);
+    // The port opened ahead for this location, if any; see openAhead().
+    std::unique_ptr<QSerialPort> takeOpenedAhead(const std::string& location);
     // Makes a kept port this binding's open port, as open() would have left a port it opened.
     void adoptHandedOverPort();
     void applySettings();
@@ -87,6 +93,10 @@ private:
     // read once it is done; the thread is declared after the list, so that it ends first.
     std::vector<PortEntry> m_firstSystemPorts;
     std::unique_ptr<BackgroundThread> m_firstSystemPortsListing;
+    // The first scan's ports, opened while the window is built. Its thread waits for the listing
+    // itself: while it exists, only it waits for the listing thread. Declared after it, so that it
+    // ends first.
+    std::unique_ptr<PortsOpenedAhead> m_openedAhead;
     std::unique_ptr<QSerialPort> m_port;
     QMetaObject::Connection m_errorConnection;
     QMetaObject::Connection m_readyReadConnection;
