@@ -1,5 +1,7 @@
 #include "app/preferences_lock.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -15,8 +17,9 @@ std::string PreferencesLock::path() const {
 }
 
 PreferencesLock::Result PreferencesLock::take() {
-    if (m_background) {
-        m_background.reset();
+    // What runs in the background ends first: a take, whose result this is, or a release.
+    m_background.reset();
+    if (std::exchange(m_takingInBackground, false)) {
         return m_takenInBackground;
     }
     return takeNow();
@@ -24,6 +27,7 @@ PreferencesLock::Result PreferencesLock::take() {
 
 void PreferencesLock::takeInBackground() {
     if (!m_background) {
+        m_takingInBackground = true;
         m_background.emplace([this] { m_takenInBackground = takeNow(); });
     }
 }
@@ -31,6 +35,7 @@ void PreferencesLock::takeInBackground() {
 void PreferencesLock::releaseInBackground() {
     // A take still under way ends first.
     m_background.reset();
+    m_takingInBackground = false;
     if (m_lock) {
         m_background.emplace([this] { m_lock.reset(); });
     }

@@ -55,6 +55,8 @@ private:
     std::string m_path;
     std::unique_ptr<QLockFile> m_lock;
     Result m_takenInBackground;
+    // The background work is a take whose result take() has not handed over yet.
+    bool m_takingInBackground = false;
     // Works on m_lock and m_takenInBackground while it runs; declared last, so that it ends
     // before they go.
     std::optional<BackgroundThread> m_background;

@@ -13,6 +13,7 @@
 #endif
 
 #include "app/preferences_file.h"
+#include "app/preferences_lock.h"
 #include "history/history_file.h"
 #include "history/history_line_format.h"
 #include "panel/list_box.h"
@@ -73,6 +74,7 @@ private slots:
     void openUnreadableFile_setsItAsideAndSavesBesideIt();
     void claimStartedEarly_holdsTheLockAgainstALaterWindow();
     void releaseFile_letsTheLockGoAndWritesNothingMore();
+    void lockTakenAgainAfterItsRelease_triesAfresh();
 };
 
 void TestPreferencesFile::saveThenOpen_restoresRowsCellForCell() {
@@ -362,6 +364,20 @@ void TestPreferencesFile::releaseFile_letsTheLockGoAndWritesNothingMore() {
     QVERIFY(next.keepsHistory());
     QCOMPARE(readFile(dir.filePath(kPrefName)), QByteArray("ColorBars75,,,,\n"));
     QCOMPARE(dialogs.messages.size(), std::size_t{0});
+}
+
+void TestPreferencesFile::lockTakenAgainAfterItsRelease_triesAfresh() {
+    QTemporaryDir dir;
+    const std::string locked = dir.filePath(kPrefName).toStdString();
+    PreferencesLock first(locked);
+    first.takeInBackground();
+    QCOMPARE(first.take().outcome, PreferencesLock::Outcome::Taken);
+    first.releaseInBackground();
+
+    PreferencesLock other(locked);
+    QTRY_COMPARE(other.take().outcome, PreferencesLock::Outcome::Taken);
+    // Not what the background take found before the release: held by the other one now.
+    QCOMPARE(first.take().outcome, PreferencesLock::Outcome::HeldElsewhere);
 }
 
 QTEST_GUILESS_MAIN(TestPreferencesFile)
