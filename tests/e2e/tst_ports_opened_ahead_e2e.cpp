@@ -26,8 +26,6 @@ using kvr::test::EmulatorProcess;
 
 namespace {
 
-const QByteArray kVerReply = "KVR-4100 v1.30\r\nOK\r\n";
-
 // How many of this process's descriptors are open on the device: the port opened ahead and the
 // session's must be one and the same.
 int descriptorsOn(const std::string& device) {
