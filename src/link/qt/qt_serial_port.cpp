@@ -257,9 +257,7 @@ bool QtSerialPortBinding::open() {
     }
     m_handedOver.reset();
     m_openedAhead.reset();
-    if (m_port->isOpen()) {
-        setUnitLineWhereDifferent(*m_port, m_baud);
-    } else {
+    if (!m_port->isOpen() || !hasUnitLine(*m_port, m_baud)) {
         applySettings();
     }
     if (!m_port->isOpen() && !m_port->open(QIODevice::ReadWrite)) {

@@ -12,22 +12,11 @@ void setUnitLine(QSerialPort& port, int baud) {
     port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
-void setUnitLineWhereDifferent(QSerialPort& port, int baud) {
-    if (port.baudRate(QSerialPort::Input) != baud || port.baudRate(QSerialPort::Output) != baud) {
-        port.setBaudRate(baud);
-    }
-    if (port.dataBits() != QSerialPort::Data8) {
-        port.setDataBits(QSerialPort::Data8);
-    }
-    if (port.parity() != QSerialPort::NoParity) {
-        port.setParity(QSerialPort::NoParity);
-    }
-    if (port.stopBits() != QSerialPort::OneStop) {
-        port.setStopBits(QSerialPort::OneStop);
-    }
-    if (port.flowControl() != QSerialPort::NoFlowControl) {
-        port.setFlowControl(QSerialPort::NoFlowControl);
-    }
+bool hasUnitLine(const QSerialPort& port, int baud) {
+    return port.baudRate(QSerialPort::Input) == baud &&
+           port.baudRate(QSerialPort::Output) == baud && port.dataBits() == QSerialPort::Data8 &&
+           port.parity() == QSerialPort::NoParity && port.stopBits() == QSerialPort::OneStop &&
+           port.flowControl() == QSerialPort::NoFlowControl;
 }
 
 void lowerDataTerminalReady(QSerialPort& port) {

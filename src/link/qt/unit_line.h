@@ -13,9 +13,10 @@ namespace kvr {
 // Eight data bits, no parity, one stop bit, no flow control, at `baud`. A closed port keeps them
 // for its open; an open port applies each to the device at once.
 void setUnitLine(QSerialPort& port, int baud);
-// The same on an open port, setting only what it does not have already: each setting that is set
-// costs the device a reconfiguration (on a UART, several register writes).
-void setUnitLineWhereDifferent(QSerialPort& port, int baud);
+// Whether the port is set so already: on an open port each setting that is set costs the device a
+// reconfiguration (on a UART, several register writes), so a port opened for the unit is left as
+// it is.
+bool hasUnitLine(const QSerialPort& port, int baud);
 // Right after an open. Opening a tty raises DTR; the unit's link expects it low. A
 // pseudo-terminal refuses the request, which is harmless.
 void lowerDataTerminalReady(QSerialPort& port);
