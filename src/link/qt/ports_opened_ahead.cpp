@@ -16,10 +16,6 @@ PortsOpenedAhead::PortsOpenedAhead(std::function<std::vector<std::string>()> loc
           openAll(locations(), baud, owner);
       }) {}
 
-PortsOpenedAhead::~PortsOpenedAhead() {
-    m_opening.wait();
-}
-
 void PortsOpenedAhead::wait() {
     m_opening.wait();
 }

@@ -33,8 +33,8 @@ public:
     PortsOpenedAhead(std::function<std::vector<std::string>()> locations, int baud);
     PortsOpenedAhead(const PortsOpenedAhead&) = delete;
     PortsOpenedAhead& operator=(const PortsOpenedAhead&) = delete;
-    // Closes the ports nobody took.
-    ~PortsOpenedAhead();
+    // Closes the ports nobody took, once the thread has ended (it is declared after them).
+    ~PortsOpenedAhead() = default;
 
     // Returns once every port has been tried.
     void wait();
