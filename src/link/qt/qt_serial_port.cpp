@@ -120,12 +120,14 @@ void QtSerialPortBinding::openAhead() {
     }
     m_openedAhead = std::make_unique<PortsOpenedAhead>(
         [this] {
-            std::vector<std::string> locations = m_extraPaths;
+            std::vector<PortEntry> system;
             if (m_firstSystemPortsListing) {
                 m_firstSystemPortsListing->wait();
-                for (const PortEntry& entry : m_firstSystemPorts) {
-                    locations.push_back(entry.location);
-                }
+                system = m_firstSystemPorts;
+            }
+            std::vector<std::string> locations;
+            for (const PortEntry& entry : listedWith(std::move(system))) {
+                locations.push_back(entry.location);
             }
             return locations;
         },
@@ -170,18 +172,25 @@ std::vector<QtSerialPortBinding::PortEntry> QtSerialPortBinding::listSystemPorts
     return ports;
 }
 
+std::vector<QtSerialPortBinding::PortEntry> QtSerialPortBinding::listedWith(
+    std::vector<PortEntry> system) const {
+    std::vector<PortEntry> ports;
+    ports.reserve(m_extraPaths.size() + system.size());
+    for (const std::string& path : m_extraPaths) {
+        ports.push_back({path, path, true});
+    }
+    ports.insert(ports.end(), system.begin(), system.end());
+    return ports;
+}
+
 std::vector<std::string> QtSerialPortBinding::portNames() {
     if (m_openedAhead) {
         // Once it has tried every port the list it waited for is there, and the ports it opened
         // are held.
         m_openedAhead->wait();
     }
-    m_ports.clear();
-    for (const std::string& path : m_extraPaths) {
-        m_ports.push_back({path, path, true});
-    }
+    std::vector<PortEntry> system;
     if (m_systemPorts == SystemPorts::Enumerate) {
-        std::vector<PortEntry> system;
         if (m_firstSystemPortsListing) {
             m_firstSystemPortsListing->wait();
             m_firstSystemPortsListing.reset();
@@ -189,8 +198,8 @@ std::vector<std::string> QtSerialPortBinding::portNames() {
         } else {
             system = listSystemPorts();
         }
-        m_ports.insert(m_ports.end(), system.begin(), system.end());
     }
+    m_ports = listedWith(std::move(system));
     std::vector<std::string> names;
     names.reserve(m_ports.size());
     for (const PortEntry& entry : m_ports) {

@@ -63,6 +63,8 @@ private:
 
     // The ports the system has now; from any thread.
     static std::vector<PortEntry> listSystemPorts();
+    // The ports in the order the scan asks them: the named ones first, then the system's.
+    std::vector<PortEntry> listedWith(std::vector<PortEntry> system) const;
     // Routes the port's errors and arrivals to this binding.
     void connectPort();
     // A probe's open port, kept for this binding's next open of the same device; the probe is left
