@@ -96,8 +96,8 @@ void QtSerialPortBinding::takeOpenPort(QtSerialPortBinding& probe) {
     }
     QObject::disconnect(probe.m_errorConnection);
     QObject::disconnect(probe.m_readyReadConnection);
-    m_handedOver = std::exchange(probe.m_port, std::make_unique<QSerialPort>());
-    m_handedOverLocation = probe.m_boundLocation;
+    keepForNextOpen(std::exchange(probe.m_port, std::make_unique<QSerialPort>()),
+                    probe.m_boundLocation);
     probe.m_open = false;
     probe.connectPort();
     // Taken by the open that follows the scan, before the event loop turns; a port nobody took is
