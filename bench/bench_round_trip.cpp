@@ -40,6 +40,7 @@
 #include "sample_figures.h"
 #include "ui/command_log_dock.h"
 #include "ui/main_window.h"
+#include "ui/paint_helper_thread.h"
 
 namespace {
 
@@ -594,6 +595,8 @@ int main(int argc, char** argv) {
     } else {
         pinToCurrentCpu();
     }
+    // The window paints with Qt's thread pool set as the program sets it.
+    const auto paintHelper = kvr::startPaintHelperThread();
     const bool ok = measureRoundTrips() && measureRoundTripsWithLogOpen() && measureHdrClick() &&
                     measureTimeoutCpu() && measureAnalyzerRuns() && measurePatchPacing();
     return ok ? 0 : 1;

@@ -19,6 +19,7 @@
 #include "ui/backing_store_fault_in.h"
 #include "ui/font_configuration_warm_up.h"
 #include "ui/main_window.h"
+#include "ui/paint_helper_thread.h"
 #include "ui/qt_dialogs.h"
 #include "ui/screenshot.h"
 #include "ui/settle_layouts.h"
@@ -58,6 +59,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVR-4100 Desktop"));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Before the first paint, which would otherwise start the painter's threads itself.
+    const auto paintHelper = kvr::startPaintHelperThread();
     kvr::markStartupPhase("application");
 
     const auto screenshot = kvr::screenshotRequestFromEnvironment();
