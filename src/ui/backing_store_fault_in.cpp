@@ -1,5 +1,6 @@
 #include "backing_store_fault_in.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -11,6 +12,14 @@
 #include <unistd.h>
 
 namespace kvr {
+
+namespace {
+
+// Small enough that the window's thread, waiting for the memory map, waits for a few page faults
+// at most, even where each goes to a virtual machine's host.
+constexpr std::uintptr_t kPagesPerCall = 4;
+
+}  // namespace
 
 std::unique_ptr<BackgroundThread> faultInBackingStore(QWidget& window) {
     QBackingStore* store = window.isVisible() ? window.backingStore() : nullptr;
@@ -32,12 +41,18 @@ std::unique_ptr<BackgroundThread> faultInBackingStore(QWidget& window) {
     const std::uintptr_t begin = first & ~(pageSize - 1);
     const std::uintptr_t end = first + static_cast<std::uintptr_t>(image->sizeInBytes());
 #ifdef MADV_POPULATE_WRITE
-    return std::make_unique<BackgroundThread>([begin, end] {
+    const std::uintptr_t step = kPagesPerCall * pageSize;
+    return std::make_unique<BackgroundThread>([begin, end, step] {
         // A failure leaves the pages to the paint, as without this call; so does a store Qt has
         // replaced meanwhile, whose memory may since hold something else, which populating leaves
         // as it is. The address is the page's.
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        for (std::uintptr_t at = begin; at < end; at += step) {
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast,performance-no-int-to-ptr)
+            if (::madvise(reinterpret_cast<void*>(at), std::min(step, end - at),
+                          MADV_POPULATE_WRITE) != 0) {
+                return;
+            }
+        }
     });
 #else
     return nullptr;

@@ -1,5 +1,4 @@
-// Brings a shown window's backing store into memory in one step, on another CPU, before its first
-// paint.
+// Brings a shown window's backing store into memory, on another CPU, before its first paint.
 //
 // The first paint fills every pixel of the store (the window paints its own background), and the
 // first touch of each fresh page is a page fault of its own: some 500 for the main window. Where
@@ -9,6 +8,10 @@
 //
 // Bringing them in still costs the kernel's own work for each page (taking it, zeroing it): on
 // another CPU, that work overlaps the window's opening sequence instead of coming before its paint.
+// It is done a few pages at a time. The kernel holds the process's memory map for as long as one
+// call populates, and the window's thread needs that map whenever it maps or unmaps memory (an
+// allocation that grows the heap, a port's buffers during the scan); populating the whole store in
+// one call made the scan wait for it, half a millisecond and more.
 //
 // Nothing happens where the store is not an image in this process's memory, or where the system
 // cannot populate memory ahead (Linux before 5.14): the paint then faults the pages in as before.
