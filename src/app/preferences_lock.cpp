@@ -19,15 +19,14 @@ std::string PreferencesLock::path() const {
 PreferencesLock::Result PreferencesLock::take() {
     // What runs in the background ends first: a take, whose result this is, or a release.
     m_background.reset();
-    if (std::exchange(m_takingInBackground, false)) {
-        return m_takenInBackground;
+    if (const std::optional<Result> found = std::exchange(m_takenInBackground, std::nullopt)) {
+        return *found;
     }
     return takeNow();
 }
 
 void PreferencesLock::takeInBackground() {
     if (!m_background) {
-        m_takingInBackground = true;
         m_background.emplace([this] { m_takenInBackground = takeNow(); });
     }
 }
@@ -35,7 +34,7 @@ void PreferencesLock::takeInBackground() {
 void PreferencesLock::releaseInBackground() {
     // A take still under way ends first.
     m_background.reset();
-    m_takingInBackground = false;
+    m_takenInBackground.reset();
     if (m_lock) {
         m_background.emplace([this] { m_lock.reset(); });
     }

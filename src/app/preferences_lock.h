@@ -54,9 +54,8 @@ private:
 
     std::string m_path;
     std::unique_ptr<QLockFile> m_lock;
-    Result m_takenInBackground;
-    // The background work is a take whose result take() has not handed over yet.
-    bool m_takingInBackground = false;
+    // What a background take found, until take() hands it over or a release makes it old.
+    std::optional<Result> m_takenInBackground;
     // Works on m_lock and m_takenInBackground while it runs; declared last, so that it ends
     // before they go.
     std::optional<BackgroundThread> m_background;

@@ -74,6 +74,7 @@ private slots:
     void openUnreadableFile_setsItAsideAndSavesBesideIt();
     void claimStartedEarly_holdsTheLockAgainstALaterWindow();
     void releaseFile_letsTheLockGoAndWritesNothingMore();
+    void lockTakenAgainAfterItsRelease_triesAfresh_data();
     void lockTakenAgainAfterItsRelease_triesAfresh();
 };
 
@@ -366,12 +367,21 @@ void TestPreferencesFile::releaseFile_letsTheLockGoAndWritesNothingMore() {
     QCOMPARE(dialogs.messages.size(), std::size_t{0});
 }
 
+void TestPreferencesFile::lockTakenAgainAfterItsRelease_triesAfresh_data() {
+    QTest::addColumn<bool>("handedOverBeforeRelease");
+    QTest::newRow("background take handed over, then released") << true;
+    QTest::newRow("background take released before it was handed over") << false;
+}
+
 void TestPreferencesFile::lockTakenAgainAfterItsRelease_triesAfresh() {
+    QFETCH(bool, handedOverBeforeRelease);
     QTemporaryDir dir;
     const std::string locked = dir.filePath(kPrefName).toStdString();
     PreferencesLock first(locked);
     first.takeInBackground();
-    QCOMPARE(first.take().outcome, PreferencesLock::Outcome::Taken);
+    if (handedOverBeforeRelease) {
+        QCOMPARE(first.take().outcome, PreferencesLock::Outcome::Taken);
+    }
     first.releaseInBackground();
 
     PreferencesLock other(locked);
